@@ -1,0 +1,35 @@
+#!/bin/sh
+# Installs every Debian package that building, playing and testing the game need; does nothing when all are present.
+set -eu
+
+PACKAGES="
+  build-essential cmake pkg-config
+  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+  libgtest-dev googletest libbenchmark-dev valgrind
+  libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+  xvfb xauth xdotool imagemagick x11-utils
+  g++-arm-linux-gnueabi qemu-user
+  zip unzip file
+"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+if [ -z "$missing" ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=""
+else
+  SUDO="sudo"
+fi
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing
