@@ -47,19 +47,91 @@ unsigned cellsHolding(const int* board, int value)
     return cells;
 }
 
+// The last two plies are written out rather than recursed into, so that the
+// many small positions near the end of the game cost no calls; every position
+// is still tested exactly as in the general case.
+
+// Value of a position with at most one empty cell, for the side owning
+// `mover`: its only move either completes a line or fills the board, and a full
+// board is worth 0.
+int oneLeftValue(unsigned mover, unsigned empty)
+{
+    return empty != 0 && LINES.complete[mover | empty] ? WIN_SCORE : 0;
+}
+
+int moveScore(unsigned mover, unsigned waiting, unsigned cell, unsigned otherCell)
+{
+    return LINES.complete[mover | cell] ? WIN_SCORE : -(oneLeftValue(waiting, otherCell) / 2);
+}
+
+// Value of a position with exactly two empty cells.
+int twoLeftValue(unsigned mover, unsigned waiting, unsigned empty)
+{
+    unsigned first = empty & (0u - empty);
+    unsigned second = empty ^ first;
+    int best = 0;
+    int score = moveScore(mover, waiting, first, second);
+    if (score > best)
+        best = score;
+    score = moveScore(mover, waiting, second, first);
+    if (score > best)
+        best = score;
+    return best;
+}
+
 // Value for the side owning `mover`, about to move, with `waiting` the other
-// side's cells and `empty` the free ones.
+// side's cells and `empty` the EMPTY_COUNT free ones. The count is a template
+// argument so that each depth is its own function and the tests on it vanish.
+template <int EMPTY_COUNT>
 int search(unsigned mover, unsigned waiting, unsigned empty)
 {
     int best = 0;
     for (unsigned rest = empty; rest != 0; rest &= rest - 1) {
         unsigned cell = rest & (0u - rest);
         unsigned taken = mover | cell;
-        int score = LINES.complete[taken] ? WIN_SCORE : -(search(waiting, taken, empty ^ cell) / 2);
+        unsigned left = empty ^ cell;
+        int score;
+        if (LINES.complete[taken])
+            score = WIN_SCORE;
+        else if constexpr (EMPTY_COUNT <= 2)
+            score = -(oneLeftValue(waiting, left) / 2);
+        else if constexpr (EMPTY_COUNT == 3)
+            score = -(twoLeftValue(waiting, taken, left) / 2);
+        else
+            score = -(search<EMPTY_COUNT - 1>(waiting, taken, left) / 2);
         if (score > best)
             best = score;
     }
     return best;
+}
+
+int searchAnyCount(unsigned mover, unsigned waiting, unsigned empty)
+{
+    int count = 0;
+    for (unsigned cells = empty; cells != 0; cells &= cells - 1)
+        count++;
+    switch (count) {
+    case 0:
+        return 0;
+    case 1:
+        return oneLeftValue(mover, empty);
+    case 2:
+        return twoLeftValue(mover, waiting, empty);
+    case 3:
+        return search<3>(mover, waiting, empty);
+    case 4:
+        return search<4>(mover, waiting, empty);
+    case 5:
+        return search<5>(mover, waiting, empty);
+    case 6:
+        return search<6>(mover, waiting, empty);
+    case 7:
+        return search<7>(mover, waiting, empty);
+    case 8:
+        return search<8>(mover, waiting, empty);
+    default:
+        return search<9>(mover, waiting, empty);
+    }
 }
 
 // Value for the side to move after `mark` has taken `cell`. After the first
@@ -73,7 +145,7 @@ int valueAfter(int mark, const int* board, unsigned cell)
     if (afterNext == mark)
         waiting |= cell;
     unsigned empty = cellsHolding(board, MARK_EMPTY) & ~cell;
-    return search(cellsHolding(board, next), waiting, empty);
+    return searchAnyCount(cellsHolding(board, next), waiting, empty);
 }
 
 } // namespace
