@@ -1,0 +1,419 @@
+// Tests of the frame, the idle step and the loop, drawn into a 320 x 240 x 16 screen under SDL's dummy video driver.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "desktop_keys.h"
+#include "frame.h"
+#include "game_state.h"
+#include "loop.h"
+#include "pad.h"
+#include "sound.h"
+
+namespace {
+
+// Fixture pictures: solid squares of distinct colours. The marks are smaller
+// than their 50 x 50 rectangles, which shows that rectangles do not scale.
+constexpr int MARK_SIZE = 30;
+constexpr int CURSOR_W = 12;
+constexpr int CURSOR_H = 10;
+
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        screen = SDL_SetVideoMode(320, 240, 16, SDL_SRCALPHA);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
+        ASSERT_EQ(screen->format->BitsPerPixel, 16);
+        background = picture(320, 240, 40, 40, 40);
+        cursor = picture(CURSOR_W, CURSOR_H, 255, 255, 0);
+        cross = picture(MARK_SIZE, MARK_SIZE, 255, 0, 0);
+        nought = picture(MARK_SIZE, MARK_SIZE, 0, 0, 255);
+        win = picture(200, 150, 0, 255, 0);
+        lose = picture(200, 150, 255, 0, 255);
+
+        // Laid out as start-up does it.
+        state = {};
+        state.screen = screen;
+        clearBoard(state.board, MARK_EMPTY);
+        state.backgroundImage = background;
+        state.cursorImage = cursor;
+        state.playerImage = cross;
+        state.computerImage = nought;
+        state.winImage = win;
+        state.loseImage = lose;
+        state.backgroundRect = {0, 0, 320, 240};
+        state.cursorRect = {70, 60, CURSOR_W, CURSOR_H};
+        state.overlayRect = {60, 45, 200, 150};
+        state.heldButton = NO_BUTTON;
+        state.volumeLevel = 5;
+    }
+
+    void TearDown() override
+    {
+        for (SDL_Surface* image : {background, cursor, cross, nought, win, lose})
+            SDL_FreeSurface(image);
+        SDL_Quit();
+    }
+
+    SDL_Surface* picture(int w, int h, Uint8 r, Uint8 g, Uint8 b)
+    {
+        SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+        SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, r, g, b));
+        return image;
+    }
+
+    Uint16 pixel(int x, int y)
+    {
+        SDL_LockSurface(screen);
+        Uint16 value = static_cast<Uint16*>(screen->pixels)[y * screen->pitch / 2 + x];
+        SDL_UnlockSurface(screen);
+        return value;
+    }
+
+    Uint16 colourOf(SDL_Surface* image)
+    {
+        SDL_LockSurface(image);
+        Uint16 value = *static_cast<Uint16*>(image->pixels);
+        SDL_UnlockSurface(image);
+        return value;
+    }
+
+    // Fills the screen with a colour no picture has, so nothing passes by luck.
+    void dirtyScreen() { SDL_FillRect(screen, nullptr, 0xFFFF); }
+
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* background = nullptr;
+    SDL_Surface* cursor = nullptr;
+    SDL_Surface* cross = nullptr;
+    SDL_Surface* nought = nullptr;
+    SDL_Surface* win = nullptr;
+    SDL_Surface* lose = nullptr;
+    GameState state;
+};
+
+SDL_Event joyEvent(Uint8 type, int button)
+{
+    SDL_Event event = {};
+    event.jbutton.type = type;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+SDL_Event keyEvent(Uint8 type, SDLKey key)
+{
+    SDL_Event event = {};
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+void press(GameState& state, int button)
+{
+    handleEvent(state, joyEvent(SDL_JOYBUTTONDOWN, button));
+    handleEvent(state, joyEvent(SDL_JOYBUTTONUP, button));
+}
+
+// ---- the frame ----
+
+TEST_F(FrameTest, EachMarkIsDrawnAtItsCellUnscaled)
+{
+    for (int index = 0; index < 9; index++) {
+        for (int mark : {MARK_PLAYER, MARK_COMPUTER}) {
+            SCOPED_TRACE(testing::Message() << "cell " << index << " mark " << mark);
+            clearBoard(state.board, MARK_EMPTY);
+            state.board[index] = mark;
+            state.cursorCol = 2;
+            state.cursorRow = 2;
+            dirtyScreen();
+            drawFrame(state);
+            Uint16 markColour = colourOf(mark == MARK_PLAYER ? cross : nought);
+            for (int other = 0; other < 9; other++) {
+                int x = 20 + 70 * (other / 3);
+                int y = 20 + 70 * (other % 3);
+                Uint16 expected = other == index ? markColour : colourOf(background);
+                EXPECT_EQ(pixel(x, y), expected) << "top-left of cell " << other;
+                EXPECT_EQ(pixel(x + MARK_SIZE - 1, y + MARK_SIZE - 1), expected) << "cell " << other;
+                EXPECT_EQ(pixel(x + MARK_SIZE, y + MARK_SIZE), colourOf(background)) << "cell " << other;
+            }
+        }
+    }
+}
+
+TEST_F(FrameTest, CursorIsDrawnFiftyRightAndFortyBelowItsCell)
+{
+    const struct {
+        int col;
+        int row;
+        int x;
+        int y;
+    } cases[] = {{0, 0, 70, 60}, {2, 2, 210, 200}, {1, 2, 140, 200}, {2, 0, 210, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cursor at " << c.col << "," << c.row);
+        state.cursorCol = c.col;
+        state.cursorRow = c.row;
+        state.gameOver = 1;
+        dirtyScreen();
+        drawFrame(state);
+        EXPECT_EQ(state.gameOver, 0);
+        EXPECT_EQ(pixel(c.x, c.y), colourOf(cursor));
+        EXPECT_EQ(pixel(c.x + CURSOR_W - 1, c.y + CURSOR_H - 1), colourOf(cursor));
+        EXPECT_EQ(pixel(c.x - 1, c.y - 1), colourOf(background));
+        EXPECT_EQ(pixel(c.x + CURSOR_W, c.y + CURSOR_H), colourOf(background));
+        EXPECT_EQ(pixel(70, 60), c.x == 70 && c.y == 60 ? colourOf(cursor) : colourOf(background));
+    }
+}
+
+TEST_F(FrameTest, ALineShowsItsOverlayInsteadOfTheCursorAndTheComputersLineComesFirst)
+{
+    const std::vector<int> playerColumn = {1, 1, 1, 0, 2, 0, 0, 2, 0};
+    const std::vector<int> computerRow = {2, 1, 0, 2, 1, 0, 2, 0, 1};
+    const std::vector<int> both = {1, 1, 1, 0, 0, 0, 2, 2, 2};
+    const struct {
+        const char* name;
+        std::vector<int> board;
+        SDL_Surface* overlay;
+    } cases[] = {{"player's line", playerColumn, win}, {"computer's line", computerRow, lose}, {"both lines", both, lose}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 9; i++)
+            state.board[i] = c.board[i];
+        state.cursorCol = 2;
+        state.cursorRow = 2;
+        state.gameOver = 0;
+        dirtyScreen();
+        drawFrame(state);
+        EXPECT_EQ(state.gameOver, 1);
+        EXPECT_EQ(pixel(60, 45), colourOf(c.overlay));
+        EXPECT_EQ(pixel(259, 194), colourOf(c.overlay));
+        EXPECT_EQ(pixel(59, 45), colourOf(background));
+        EXPECT_EQ(pixel(260, 195), colourOf(background));
+        EXPECT_EQ(pixel(210, 200), colourOf(background)) << "the cursor is hidden";
+        // Marks outside the overlay are still drawn beneath it.
+        EXPECT_EQ(pixel(20, 20), c.board[0] == MARK_PLAYER ? colourOf(cross) : colourOf(nought));
+    }
+}
+
+TEST_F(FrameTest, VolumeBarIsOneRawSquarePerLevel)
+{
+    for (int level : {0, 1, 5, 10}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        state.volumeLevel = level;
+        dirtyScreen();
+        drawFrame(state);
+        for (int k = 0; k < level; k++) {
+            // The raw pixel value, not a colour mapped through the screen's format.
+            EXPECT_EQ(pixel(14 + 6 * k, 228), 0x0D05) << "square " << k;
+            EXPECT_EQ(pixel(18 + 6 * k, 232), 0x0D05) << "square " << k;
+            EXPECT_EQ(pixel(19 + 6 * k, 230), colourOf(background)) << "gap after square " << k;
+            EXPECT_EQ(pixel(14 + 6 * k, 227), colourOf(background)) << "above square " << k;
+            EXPECT_EQ(pixel(14 + 6 * k, 233), colourOf(background)) << "below square " << k;
+        }
+        EXPECT_EQ(pixel(14 + 6 * level, 228), colourOf(background)) << "no square past the level";
+        EXPECT_EQ(pixel(13, 228), colourOf(background));
+    }
+}
+
+// ---- the idle step ----
+
+TEST_F(FrameTest, IdleStepClampsTheVolumeAndHandsItToTheMixer)
+{
+    const struct {
+        const char* name;
+        int levelBefore;
+        std::vector<int> presses;
+        int levelAfter;
+    } cases[] = {
+        {"start-up level", 5, {}, 5},
+        {"13 - 1 in one batch is clamped to 10, not 9", 10, {16, 16, 16, 17}, 10},
+        {"up from the top", 10, {16}, 10},
+        {"-2 + 1 in one batch is clamped to 0", 0, {17, 17, 16}, 0},
+        {"up from silence", 0, {16}, 1},
+        {"five presses from the start reach the top", 5, {16, 16, 16, 16, 16}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.volumeLevel = c.levelBefore;
+        for (int button : c.presses)
+            press(state, button);
+        EXPECT_EQ(runIdleStep(state), 1);
+        EXPECT_EQ(state.volumeLevel, c.levelAfter);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.levelAfter * 12);
+        EXPECT_EQ(pixel(14 + 6 * (c.levelAfter - 1), 228), c.levelAfter > 0 ? 0x0D05 : colourOf(background));
+    }
+    for (int level = 0; level <= 10; level++) {
+        state.volumeLevel = level;
+        runIdleStep(state);
+        EXPECT_EQ(Mix_VolumeMusic(-1), level * 12) << "level " << level;
+    }
+}
+
+TEST_F(FrameTest, IdleStepPlacesTheReplyAndDrawsItWithThePlayersMark)
+{
+    press(state, BUTTON_A);
+    ASSERT_EQ(state.replyPending, 1);
+    dirtyScreen();
+    EXPECT_EQ(runIdleStep(state), 1);
+    EXPECT_EQ(state.replyPending, 0);
+    EXPECT_EQ(state.board[0], MARK_PLAYER);
+    EXPECT_EQ(state.board[1], MARK_COMPUTER);
+    EXPECT_EQ(pixel(20, 20), colourOf(cross));
+    EXPECT_EQ(pixel(20, 90), colourOf(nought));
+    EXPECT_EQ(pixel(70, 60), colourOf(cursor));
+}
+
+TEST_F(FrameTest, SelectCancelsAPendingReply)
+{
+    press(state, BUTTON_A);
+    press(state, BUTTON_SELECT);
+    dirtyScreen();
+    runIdleStep(state);
+    EXPECT_EQ(std::vector<int>(state.board, state.board + 9), std::vector<int>(9, MARK_EMPTY));
+    EXPECT_EQ(state.replyPending, 0);
+    EXPECT_EQ(pixel(20, 20), colourOf(background));
+    EXPECT_EQ(pixel(20, 90), colourOf(background));
+    runIdleStep(state);
+    EXPECT_EQ(std::vector<int>(state.board, state.board + 9), std::vector<int>(9, MARK_EMPTY));
+}
+
+TEST_F(FrameTest, PlacingWorksAgainOnlyFromTheFrameAfterANewGame)
+{
+    // Player 0, 2, 4, 6 against the computer's 1, 3, 5: the anti-diagonal wins.
+    const int moves[][2] = {{0, 0}, {0, 2}, {1, 1}, {2, 0}};
+    for (const auto& move : moves) {
+        state.cursorCol = move[0];
+        state.cursorRow = move[1];
+        press(state, BUTTON_A);
+        runIdleStep(state);
+    }
+    ASSERT_EQ(std::vector<int>(state.board, state.board + 9), (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 0, 0}));
+    ASSERT_EQ(state.gameOver, 1);
+    EXPECT_EQ(pixel(60, 45), colourOf(win));
+    EXPECT_EQ(state.replyPending, 1) << "the winner's reply stays owed";
+
+    state.cursorCol = 2;
+    state.cursorRow = 2;
+    press(state, BUTTON_A);
+    EXPECT_EQ(state.board[8], MARK_EMPTY) << "no marks while the overlay shows";
+
+    press(state, BUTTON_SELECT);
+    press(state, BUTTON_A);
+    EXPECT_EQ(state.board[8], MARK_EMPTY) << "gameOver is still the last frame's";
+
+    runIdleStep(state);
+    EXPECT_EQ(state.gameOver, 0);
+    press(state, BUTTON_A);
+    EXPECT_EQ(state.board[8], MARK_PLAYER);
+}
+
+TEST_F(FrameTest, IdleStepEndsTheLoopOnceAQuitIsRequested)
+{
+    state.quitRequested = 1;
+    state.cursorCol = 1;
+    dirtyScreen();
+    EXPECT_EQ(runIdleStep(state), 0);
+    EXPECT_EQ(pixel(140, 60), colourOf(cursor)) << "the last frame is still drawn";
+}
+
+// ---- the loop ----
+
+// Counts the frames SDL's dummy driver saves, one file per flip.
+class LoopTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        char pattern[] = "/tmp/noughts-frames-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        frameDir = pattern;
+        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        ASSERT_EQ(chdir(frameDir.c_str()), 0);
+        // Whatever the driver queued at start-up is not part of the test.
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+    }
+
+    void TearDown() override
+    {
+        unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+        for (const std::string& name : savedFrames())
+            unlink((frameDir + "/" + name).c_str());
+        EXPECT_EQ(chdir(oldDir), 0);
+        rmdir(frameDir.c_str());
+        FrameTest::TearDown();
+    }
+
+    std::vector<std::string> savedFrames()
+    {
+        std::vector<std::string> names;
+        DIR* dir = opendir(frameDir.c_str());
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        }
+        closedir(dir);
+        return names;
+    }
+
+    void runCountingFrames(std::vector<SDL_Event> events)
+    {
+        for (SDL_Event& event : events)
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+        setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+        runLoop(state);
+        unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+    }
+
+    std::string frameDir;
+    char oldDir[4096];
+};
+
+TEST_F(LoopTest, QuitWhileADirectionIsHeldMovesOnceMoreThenDrawsOneFrame)
+{
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), quit});
+    EXPECT_EQ(state.quitRequested, 1);
+    EXPECT_EQ(state.cursorCol, 2);
+    EXPECT_EQ(savedFrames().size(), 1u);
+    EXPECT_EQ(pixel(210, 60), colourOf(cursor));
+}
+
+TEST_F(LoopTest, ABatchOfEventsIsHandledBeforeItsOneFrame)
+{
+    runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), joyEvent(SDL_JOYBUTTONUP, BUTTON_RIGHT),
+                       joyEvent(SDL_JOYBUTTONDOWN, BUTTON_START)});
+    EXPECT_EQ(state.cursorCol, 1) << "a press and release in one batch move once";
+    EXPECT_EQ(state.heldButton, BUTTON_START);
+    EXPECT_EQ(savedFrames().size(), 1u);
+    EXPECT_EQ(pixel(140, 60), colourOf(cursor));
+    EXPECT_EQ(pixel(70, 60), colourOf(background));
+}
+
+TEST_F(LoopTest, DesktopKeysAreMappedBeforeTheDispatch)
+{
+    // Keypad 3 is down-right, Return places, Escape quits; "a" repeats nothing
+    // because the release of keypad 3 ended its hold.
+    runCountingFrames({keyEvent(SDL_KEYDOWN, SDLK_KP3), keyEvent(SDL_KEYUP, SDLK_KP3), keyEvent(SDL_KEYDOWN, SDLK_a),
+                       keyEvent(SDL_KEYDOWN, SDLK_RETURN), keyEvent(SDL_KEYUP, SDLK_RETURN),
+                       keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)});
+    EXPECT_EQ(state.cursorCol, 1);
+    EXPECT_EQ(state.cursorRow, 1);
+    EXPECT_EQ(state.board[4], MARK_PLAYER);
+    EXPECT_EQ(state.board[0], MARK_COMPUTER) << "the reply came in the same idle step";
+    EXPECT_EQ(state.quitRequested, 1);
+    EXPECT_EQ(savedFrames().size(), 1u);
+}
+
+} // namespace
