@@ -6,3 +6,19 @@ if(TARGET noughts_shell)
   gtest_discover_tests(shell_tests TEST_PREFIX "shell." DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)
 endif()
+
+# The real game seen from outside: a spy preloaded into it records the hand-off
+# and can refuse the video mode. It is kept free of sanitizers so that it can
+# be preloaded into the sanitized game as well.
+if(TARGET noughts)
+  add_library(noughts_spy MODULE e2e/spy.cpp)
+  target_compile_options(noughts_spy PRIVATE -fno-sanitize=all)
+  target_link_options(noughts_spy PRIVATE -fno-sanitize=all)
+  target_link_libraries(noughts_spy PRIVATE ${CMAKE_DL_LIBS})
+
+  add_test(NAME shell.startup
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/startup_test.sh
+      $<TARGET_FILE:noughts> $<TARGET_FILE:noughts_spy> ${PROJECT_SOURCE_DIR}/data
+      ${CMAKE_CURRENT_BINARY_DIR}/e2e/startup)
+  set_tests_properties(shell.startup PROPERTIES TIMEOUT 600)
+endif()

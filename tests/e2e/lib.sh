@@ -1,0 +1,138 @@
+# Shared helpers of the tests that run the real game from outside: checks, working directories, the spy, Xvfb.
+# Sourced by the test scripts; every helper reports through fail/check_* and the script's exit status.
+
+FAILURES=0
+PIDS_TO_STOP=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+
+check_eq() { # description expected actual
+  if [ "$2" != "$3" ]; then
+    fail "$1"
+    echo "  expected: $(printf '%q' "$2")" >&2
+    echo "  actual:   $(printf '%q' "$3")" >&2
+  fi
+}
+
+check_match() { # description extended-regex actual
+  if ! [[ "$3" =~ ^($2)$ ]]; then
+    fail "$1"
+    echo "  expected to match: $2" >&2
+    echo "  actual:            $(printf '%q' "$3")" >&2
+  fi
+}
+
+finish() {
+  stop_started
+  if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed" >&2
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}
+
+# Ends only the processes this script started, by their ids.
+stop_started() {
+  for pid in $PIDS_TO_STOP; do
+    kill "$pid" 2>/dev/null
+  done
+  for pid in $PIDS_TO_STOP; do
+    wait "$pid" 2>/dev/null
+  done
+  PIDS_TO_STOP=""
+}
+
+# A fresh working directory under $OUT holding data/ with the named files of $DATA.
+make_workdir() { # name file...
+  local dir="$OUT/$1"
+  shift
+  rm -rf "$dir"
+  mkdir -p "$dir/data"
+  local file
+  for file in "$@"; do
+    ln -s "$DATA/$file" "$dir/data/$file"
+  done
+  echo "$dir"
+}
+
+PICTURES="loose.png win.png bg.png pen.png x.png o.png"
+MUSIC="zubMelody.wav"
+
+# Runs the game in working directory $1 with the spy preloaded and the
+# environment assignments that follow; stdout, stderr and the spy's log land
+# in that directory. The sanitizers are told the game frees nothing on purpose.
+# Foreground: the status is in GAME_STATUS. Background: the process in GAME_PID.
+run_game() { # workdir [NAME=value...]
+  local dir="$1"
+  shift
+  (cd "$dir" && exec timeout -k 5 60 env LD_PRELOAD="$SPY" NOUGHTS_SPY_LOG="$dir/spy.log" \
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$@" "$GAME" >"$dir/stdout" 2>"$dir/stderr")
+  GAME_STATUS=$?
+}
+
+start_game() { # workdir [NAME=value...]
+  local dir="$1"
+  shift
+  (cd "$dir" && exec timeout -k 5 120 env LD_PRELOAD="$SPY" NOUGHTS_SPY_LOG="$dir/spy.log" \
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$@" "$GAME" >"$dir/stdout" 2>"$dir/stderr") &
+  GAME_PID=$!
+  PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
+}
+
+HANDOFF_LOG="Mix_CloseAudio
+chdir /usr/gp2x
+execl /usr/gp2x/gp2xmenu /usr/gp2x/gp2xmenu NULL"
+
+# Waits up to $2 seconds for a line in a file.
+wait_for_line() { # file line seconds
+  local tries=$(($3 * 10))
+  while [ "$tries" -gt 0 ]; do
+    if [ -f "$1" ] && grep -qx -- "$2" "$1"; then
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# Waits up to $2 seconds for a process started by this script; its status in WAITED_STATUS.
+wait_for_exit() { # pid seconds
+  local tries=$(($2 * 10))
+  while [ "$tries" -gt 0 ] && kill -0 "$1" 2>/dev/null; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    WAITED_STATUS=timeout
+    return 1
+  fi
+  wait "$1"
+  WAITED_STATUS=$?
+  return 0
+}
+
+# Starts an Xvfb on a display number it picks itself; sets DISPLAY.
+start_xvfb() {
+  local displayfile="$OUT/xvfb.display"
+  rm -f "$displayfile"
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayfile" 2>"$OUT/xvfb.log" &
+  XVFB_PID=$!
+  PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
+  local tries=200
+  while [ "$tries" -gt 0 ] && ! [ -s "$displayfile" ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  if ! [ -s "$displayfile" ]; then
+    fail "Xvfb did not start (see $OUT/xvfb.log)"
+    finish
+  fi
+  export DISPLAY=":$(head -n 1 "$displayfile")"
+}
