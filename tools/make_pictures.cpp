@@ -5,6 +5,7 @@
 
 #include "art/canvas.h"
 #include "art/lettering.h"
+#include "art/palette.h"
 #include "art/png_file.h"
 #include "art/screen_colour.h"
 
@@ -47,8 +48,16 @@ struct Settings {
     enum { AUTO, RGB, RGBA } layout = AUTO;
 };
 
-int saveForGame(const Settings& settings, const std::string& name, const Image& image)
+int saveForGame(const Settings& settings, const std::string& name, Image image)
 {
+    if (settings.layout == Settings::AUTO) {
+        bool transparent = false;
+        for (size_t i = 3; i < image.rgba.size(); i += 4) {
+            transparent = transparent || image.rgba[i] == 0;
+        }
+        // 8-bit indices are the cheapest pixels for the game to blit; one index is the clear one.
+        reduceColours(image, transparent ? 255 : 256);
+    }
     PngLayout layout = smallestLayout(image);
     if (settings.layout != Settings::AUTO) {
         bool transparent = false;
