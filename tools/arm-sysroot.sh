@@ -1,0 +1,99 @@
+#!/bin/sh
+# Builds the ARM (armel) sysroot for the cross build: SDL 1.2, SDL_image, SDL_mixer and their dependencies, unpacked from Debian's armel packages.
+#
+# Usage: tools/arm-sysroot.sh [SYSROOT_DIR]   (default: build-arm/sysroot)
+#
+# Multiarch installation of the armel SDL packages does not work on this host
+# (the security archive carries no armel, and the host's own libraries are newer),
+# so apt runs under a private configuration instead: armel only, an empty dpkg
+# status file, download only. The downloaded packages are unpacked with
+# dpkg-deb -x; nothing is installed on the host. A stamp records the package list,
+# so a rerun with the same list does nothing.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+SYSROOT=${1:-$ROOT/build-arm/sysroot}
+case $SYSROOT in /*) ;; *) SYSROOT=$ROOT/$SYSROOT ;; esac
+APTDIR=$(dirname "$SYSROOT")/sysroot-apt
+
+# The libraries the game links, the C++ runtime the programs run with, and
+# Google Benchmark so the benchmark directory configures for ARM too.
+PACKAGES="libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libstdc++6 libbenchmark-dev"
+SKIP="libllvm[0-9]+|libz3-4|libgl1-mesa-dri|libicu[0-9]+|libxml2|timgm6mb-soundfont|python3.*|libpython3.*|dpkg|tar|libglib2.0-(bin|data|dev-bin)|xkb-data|libasan[0-9]+|libubsan[0-9]+|pkgconf|pkgconf-bin|pkg-config|libsensors.*|libdrm-(amdgpu|nouveau|radeon)1|libedit2|libelf1"
+
+STAMP=$SYSROOT/.noughts-sysroot
+WANT="armel: $(echo $PACKAGES) skip: $SKIP"
+if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT" ]; then
+  echo "ARM sysroot up to date: $SYSROOT"
+  exit 0
+fi
+
+mkdir -p "$APTDIR/etc/apt.conf.d" "$APTDIR/etc/preferences.d" "$APTDIR/lists/partial" \
+  "$APTDIR/cache/archives/partial" "$APTDIR/dpkg"
+: > "$APTDIR/dpkg/status"
+: > "$APTDIR/etc/apt.conf"
+
+# The host's package sources and keys, nothing else of its configuration: its
+# apt.conf.d may hold hooks (cache cleaning, proxies for other architectures)
+# that do not belong to this private tree. The security suite has no armel and
+# apt only notes that it skips it.
+cat > "$APTDIR/apt.conf" <<EOF
+APT::Architecture "armel";
+APT::Architectures { "armel"; };
+APT::Install-Recommends "false";
+APT::Install-Suggests "false";
+APT::Get::Download-Only "true";
+APT::Get::Assume-Yes "true";
+APT::Sandbox::User "root";
+Dir::Etc::Main "$APTDIR/etc/apt.conf";
+Dir::Etc::Parts "$APTDIR/etc/apt.conf.d";
+Dir::Etc::Preferences "$APTDIR/etc/preferences";
+Dir::Etc::PreferencesParts "$APTDIR/etc/preferences.d";
+Dir::Etc::SourceList "/etc/apt/sources.list";
+Dir::Etc::SourceParts "/etc/apt/sources.list.d";
+Dir::State "$APTDIR";
+Dir::State::Lists "$APTDIR/lists";
+Dir::State::status "$APTDIR/dpkg/status";
+Dir::Cache "$APTDIR/cache";
+Dir::Cache::Archives "$APTDIR/cache/archives";
+EOF
+export APT_CONFIG="$APTDIR/apt.conf"
+
+echo "== resolving armel packages"
+apt-get -q update
+# Resolve the dependency closure as if installing on an empty armel system,
+# then fetch it without the packages that neither compiling nor running the
+# game needs (GPU drivers and their compiler, Python, a sound font, tools).
+# shellcheck disable=SC2086
+LIST=$(apt-get -s install $PACKAGES | awk '$1 == "Inst" { print $2 }' | grep -v -x -E "$SKIP" || true)
+[ -n "$LIST" ] || { echo "arm-sysroot: apt resolved no packages" >&2; exit 1; }
+
+echo "== downloading $(echo "$LIST" | wc -l) armel packages into $APTDIR/debs"
+rm -rf "$APTDIR/debs"
+mkdir -p "$APTDIR/debs"
+# shellcheck disable=SC2086
+(cd "$APTDIR/debs" && apt-get -q download $LIST)
+
+echo "== unpacking into $SYSROOT"
+rm -rf "$SYSROOT"
+mkdir -p "$SYSROOT"
+for deb in "$APTDIR"/debs/*.deb; do
+  dpkg-deb -x "$deb" "$SYSROOT"
+done
+
+# Absolute symbolic links (libfoo.so -> /lib/arm-linux-gnueabi/libfoo.so.1)
+# would point into the host; make them relative to the sysroot.
+find "$SYSROOT" -type l | while read -r link; do
+  target=$(readlink "$link")
+  case $target in
+    /*)
+      dir=$(dirname "${link#"$SYSROOT"}")
+      if [ "$dir" = / ]; then up=.; else up=$(echo "$dir" | sed -e 's|/[^/]*|../|g' -e 's|/$||'); fi
+      ln -sfn "$up$target" "$link"
+      ;;
+  esac
+done
+
+echo "$WANT" > "$STAMP"
+echo "ARM sysroot ready: $SYSROOT ($(ls "$APTDIR"/debs/*.deb | wc -l) packages)"
