@@ -22,3 +22,11 @@ if(TARGET noughts)
       ${CMAKE_CURRENT_BINARY_DIR}/e2e/startup)
   set_tests_properties(shell.startup PROPERTIES TIMEOUT 600)
 endif()
+
+if(TARGET noughts)
+  add_test(NAME shell.play
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/play_test.sh
+      $<TARGET_FILE:noughts> $<TARGET_FILE:noughts_spy> ${PROJECT_SOURCE_DIR}/data
+      ${CMAKE_CURRENT_BINARY_DIR}/e2e/play)
+  set_tests_properties(shell.play PROPERTIES TIMEOUT 600)
+endif()

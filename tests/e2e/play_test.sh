@@ -1,0 +1,142 @@
+#!/bin/bash
+# The real game in a real X window under Xvfb, driven by keys through xdotool, its screen held against frames composed from its own pictures.
+# Usage: play_test.sh GAME SPY DATA_DIR OUT_DIR
+set -u
+GAME=$1 SPY=$2 DATA=$3 OUT=$4
+mkdir -p "$OUT"
+. "$(dirname "$0")/lib.sh"
+trap stop_started EXIT
+for tool in Xvfb xdotool import convert compare; do
+  command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
+done
+
+# Pixels allowed to differ by more than the fuzz: the game blends in 16 bits,
+# ImageMagick in 8, and only rounding may tell them apart.
+FUZZ=6%
+TOLERANCE=20
+# 0x0D05 written raw into the 5-6-5 screen, as the 24-bit display shows it.
+BAR_COLOUR="rgb(8,162,41)"
+
+# A frame as the game should draw it: background, then each item in order.
+#   x|o COL ROW   a mark;  pen COL ROW   the cursor;  win|loose   an overlay;  bar LEVEL
+compose_frame() { # out item...
+  local out=$1
+  shift
+  local args=("$DATA/bg.png") item kind a b k
+  for item in "$@"; do
+    read -r kind a b <<<"$item"
+    case $kind in
+      x | o) args+=("$DATA/$kind.png" -geometry "+$((20 + 70 * a))+$((20 + 70 * b))" -composite) ;;
+      pen) args+=("$DATA/pen.png" -geometry "+$((70 + 70 * a))+$((60 + 70 * b))" -composite) ;;
+      win | loose) args+=("$DATA/$kind.png" -geometry +60+45 -composite) ;;
+      bar)
+        for ((k = 0; k < a; k++)); do
+          args+=(-fill "$BAR_COLOUR" -stroke none -draw "rectangle $((14 + 6 * k)),228 $((18 + 6 * k)),232")
+        done
+        ;;
+    esac
+  done
+  convert "${args[@]}" -alpha off "PNG24:$out"
+}
+
+differing_pixels() { # a b
+  compare -metric AE -fuzz "$FUZZ" "$1" "$2" null: 2>&1 | sed 's/ .*//'
+}
+
+# Waits up to 15 s for the window to show the composed frame.
+expect_frame() { # name item...
+  local name=$1
+  shift
+  local expected="$OUT/expected-$name.png" shot="$OUT/shot-$name.png" count=none tries=75
+  compose_frame "$expected" "$@"
+  while [ "$tries" -gt 0 ]; do
+    if import -window "$WINDOW" "PNG24:$shot" 2>/dev/null; then
+      count=$(differing_pixels "$shot" "$expected")
+      if [ "$count" -le "$TOLERANCE" ] 2>/dev/null; then
+        echo "frame $name: matches ($count pixels differ)"
+        return 0
+      fi
+    fi
+    sleep 0.2
+    tries=$((tries - 1))
+  done
+  fail "frame $name: $count pixels differ from the composed frame (see $shot and $expected)"
+  return 1
+}
+
+# A screenshot must not pass for a frame it is not, or the comparison proves nothing.
+expect_different() { # shot-name expected-name
+  local count
+  count=$(differing_pixels "$OUT/shot-$1.png" "$OUT/expected-$2.png")
+  if [ "$count" -le 200 ] 2>/dev/null; then
+    fail "shot $1 also passes for frame $2 ($count pixels differ)"
+  fi
+}
+
+keys() {
+  xdotool key --delay 60 "$@"
+}
+
+start_xvfb
+dir=$(make_workdir play $PICTURES $MUSIC)
+# A plain 320 x 240 window whatever the caller's sdl12-compat settings.
+unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
+start_game "$dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOUGHTS_SPY_SCREEN="$dir/last-frame.bmp"
+WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Noughts$' | head -n 1)
+if [ -z "$WINDOW" ]; then
+  fail "no window titled Noughts appeared"
+  cat "$dir/stderr" >&2
+  finish
+fi
+xdotool windowfocus --sync "$WINDOW"
+check_eq "window size" "320x240" "$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+
+echo "== the first screen, then a move answered by the computer"
+expect_frame start "pen 0 0" "bar 5"
+keys Return
+expect_frame reply "x 0 0" "o 0 1" "pen 0 0" "bar 5"
+expect_different reply start
+
+echo "== volume down by both minus keys, a second move"
+keys minus KP_Subtract Down Down KP_Enter
+expect_frame second "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 3"
+
+echo "== keypad 9 with Num Lock off (Xvfb starts with it off): up-right, then place"
+# KP_Prior is the bare keypad-9 key: xdotool sends it without touching the lock.
+keys KP_Prior space
+expect_frame third "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1" "bar 3"
+
+echo "== keypad 9 and keypad 5 with Num Lock on: the winning line"
+keys Num_Lock
+keys equal KP_Add KP_Prior KP_Begin
+expect_frame won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
+expect_different won third
+keys Num_Lock
+
+echo "== a place key while the overlay shows does nothing; Backspace starts a new game"
+keys Down space
+sleep 0.5
+expect_frame still-won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
+keys BackSpace
+expect_frame new-game "pen 2 1" "bar 5"
+
+echo "== Escape: one more frame, then the hand-off"
+# Left and Escape arrive together; the frame drawn after the quit shows the move.
+xdotool key --delay 0 Left Escape
+if wait_for_exit "$GAME_PID" 30; then
+  check_eq "exit status" 1 "$WAITED_STATUS"
+  check_eq "hand-off" "SDL_Flip
+$HANDOFF_LOG" "$(cat "$dir/spy.log")"
+  if convert "$dir/last-frame.bmp" "PNG24:$OUT/shot-last.png"; then
+    compose_frame "$OUT/expected-last.png" "pen 1 1" "bar 5"
+    count=$(differing_pixels "$OUT/shot-last.png" "$OUT/expected-last.png")
+    [ "$count" -le "$TOLERANCE" ] 2>/dev/null || fail "last frame: $count pixels differ (see $OUT/shot-last.png)"
+  else
+    fail "the last frame was not saved at the hand-off"
+  fi
+else
+  fail "the game did not end after Escape"
+fi
+check_eq "nothing on stderr" "" "$(grep -v '^ALSA lib' "$dir/stderr")"
+
+finish
