@@ -2,9 +2,10 @@
 if(TARGET noughts_shell)
   add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp)
   target_link_libraries(shell_tests PRIVATE noughts_shell GTest::gtest_main)
-  # SDL and its drivers keep allocations to the end of the process on purpose.
+  # The tests choose SDL's dummy drivers themselves, and turn off leak reports
+  # (SDL keeps allocations to the end of the process on purpose).
   gtest_discover_tests(shell_tests TEST_PREFIX "shell." DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
 endif()
 
 # The real game seen from outside: a spy preloaded into it records the hand-off

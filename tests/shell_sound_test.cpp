@@ -81,6 +81,7 @@ protected:
         ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
         ASSERT_EQ(chdir(workDir.c_str()), 0);
         ASSERT_EQ(mkdir("data", 0755), 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
     void TearDown() override
