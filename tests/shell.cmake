@@ -31,3 +31,9 @@ if(TARGET noughts)
       ${CMAKE_CURRENT_BINARY_DIR}/e2e/play)
   set_tests_properties(shell.play PROPERTIES TIMEOUT 600)
 endif()
+
+# The README's run command. It builds the game itself, in a directory of the test's own.
+add_test(NAME shell.run_command
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_command_test.sh
+    ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/e2e/run_command)
+set_tests_properties(shell.run_command PROPERTIES TIMEOUT 900)

@@ -136,3 +136,69 @@ start_xvfb() {
   fi
   export DISPLAY=":$(head -n 1 "$displayfile")"
 }
+
+# Comparing the game's window with frames composed from its pictures by ImageMagick.
+FRAME_SCALE=1
+# Pixels allowed to differ by more than the fuzz: the game blends in 16 bits,
+# ImageMagick in 8, and only rounding may tell them apart.
+FUZZ=6%
+TOLERANCE=20
+# 0x0D05 written raw into the 5-6-5 screen, as the 24-bit display shows it.
+BAR_COLOUR="rgb(8,162,41)"
+
+# A frame as the game should draw it: background, then each item in order,
+# enlarged FRAME_SCALE times with sharp pixels as sdl12-compat's scaling does.
+#   x|o COL ROW   a mark;  pen COL ROW   the cursor;  win|loose   an overlay;  bar LEVEL
+compose_frame() { # out item...
+  local out=$1
+  shift
+  local args=("$DATA/bg.png") item kind a b k
+  for item in "$@"; do
+    read -r kind a b <<<"$item"
+    case $kind in
+      x | o) args+=("$DATA/$kind.png" -geometry "+$((20 + 70 * a))+$((20 + 70 * b))" -composite) ;;
+      pen) args+=("$DATA/pen.png" -geometry "+$((70 + 70 * a))+$((60 + 70 * b))" -composite) ;;
+      win | loose) args+=("$DATA/$kind.png" -geometry +60+45 -composite) ;;
+      bar)
+        for ((k = 0; k < a; k++)); do
+          args+=(-fill "$BAR_COLOUR" -stroke none -draw "rectangle $((14 + 6 * k)),228 $((18 + 6 * k)),232")
+        done
+        ;;
+    esac
+  done
+  convert "${args[@]}" -alpha off -scale "$((100 * FRAME_SCALE))%" "PNG24:$out"
+}
+
+differing_pixels() { # a b
+  compare -metric AE -fuzz "$FUZZ" "$1" "$2" null: 2>&1 | sed 's/ .*//'
+}
+
+# Waits up to 15 s for the window to show the composed frame.
+expect_frame() { # name item...
+  local name=$1
+  shift
+  local expected="$OUT/expected-$name.png" shot="$OUT/shot-$name.png" count=none tries=75
+  compose_frame "$expected" "$@"
+  while [ "$tries" -gt 0 ]; do
+    if import -window "$WINDOW" "PNG24:$shot" 2>/dev/null; then
+      count=$(differing_pixels "$shot" "$expected")
+      if [ "$count" -le "$TOLERANCE" ] 2>/dev/null; then
+        echo "frame $name: matches ($count pixels differ)"
+        return 0
+      fi
+    fi
+    sleep 0.2
+    tries=$((tries - 1))
+  done
+  fail "frame $name: $count pixels differ from the composed frame (see $shot and $expected)"
+  return 1
+}
+
+# A screenshot must not pass for a frame it is not, or the comparison proves nothing.
+expect_different() { # shot-name expected-name
+  local count
+  count=$(differing_pixels "$OUT/shot-$1.png" "$OUT/expected-$2.png")
+  if [ "$count" -le 200 ] 2>/dev/null; then
+    fail "shot $1 also passes for frame $2 ($count pixels differ)"
+  fi
+}

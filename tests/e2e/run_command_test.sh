@@ -1,0 +1,45 @@
+#!/bin/bash
+# The README's run command, tools/play.sh, from outside: it refuses plainly without a display, and under Xvfb it builds and shows the game scaled x2.
+# Usage: run_command_test.sh SOURCE_DIR OUT_DIR
+set -u
+SOURCE=$1 OUT=$2
+DATA=$SOURCE/data
+mkdir -p "$OUT"
+. "$(dirname "$0")/lib.sh"
+trap stop_started EXIT
+
+echo "== no display"
+env -u DISPLAY -u WAYLAND_DISPLAY "$SOURCE/tools/play.sh" >"$OUT/no-display.out" 2>&1
+status=$?
+[ "$status" -ne 0 ] || fail "play.sh without a display ended with status 0"
+grep -q "no display" "$OUT/no-display.out" || fail "play.sh without a display did not say so: $(cat "$OUT/no-display.out")"
+[ -d "$OUT/build" ] && fail "play.sh without a display built anyway"
+
+echo "== under Xvfb: setup, build and a window twice the handheld's size"
+start_xvfb
+unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
+(cd /tmp && exec env NOUGHTS_PLAY_BUILD_DIR="$OUT/build" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+  timeout -k 5 600 "$SOURCE/tools/play.sh" >"$OUT/play.out" 2>&1) &
+PLAY_PID=$!
+PIDS_TO_STOP="$PIDS_TO_STOP $PLAY_PID"
+# The first run builds the game first.
+WINDOW=$(timeout 500 xdotool search --sync --onlyvisible --name '^Noughts$' | head -n 1)
+if [ -z "$WINDOW" ]; then
+  fail "no window titled Noughts appeared"
+  cat "$OUT/play.out" >&2
+  finish
+fi
+xdotool windowfocus --sync "$WINDOW"
+check_eq "window size" "640x480" "$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+FRAME_SCALE=2
+expect_frame scaled-start "pen 0 0" "bar 5"
+xdotool key --delay 60 KP_3 Return
+expect_frame scaled-reply "x 1 1" "o 0 0" "pen 1 1" "bar 5"
+xdotool key Escape
+if wait_for_exit "$PLAY_PID" 30; then
+  check_eq "status after quitting where there is no menu program" 1 "$WAITED_STATUS"
+else
+  fail "the game started by play.sh did not end after Escape"
+fi
+
+finish
