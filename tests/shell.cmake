@@ -2,6 +2,8 @@
 if(TARGET noughts_shell)
   add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp)
   target_link_libraries(shell_tests PRIVATE noughts_shell GTest::gtest_main)
+  # The loop tests count the frames the shell flips.
+  target_link_options(shell_tests PRIVATE -Wl,--wrap=SDL_Flip)
   # The tests choose SDL's dummy drivers themselves, and turn off leak reports
   # (SDL keeps allocations to the end of the process on purpose).
   gtest_discover_tests(shell_tests TEST_PREFIX "shell." DISCOVERY_TIMEOUT 60

@@ -2,11 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL_mixer.h>
-#include <dirent.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "desktop_keys.h"
@@ -334,76 +331,65 @@ TEST_F(FrameTest, IdleStepEndsTheLoopOnceAQuitIsRequested)
 
 // ---- the loop ----
 
-// Counts the frames SDL's dummy driver saves, one file per flip.
+// Every flip the shell makes passes through here (the test is linked with
+// --wrap=SDL_Flip), so a test can count frames; a loop that never ends stops
+// the test instead of spinning until the timeout.
+int flipCount = 0;
+
+} // namespace
+
+extern "C" int __real_SDL_Flip(SDL_Surface* screen);
+
+extern "C" int __wrap_SDL_Flip(SDL_Surface* screen)
+{
+    if (++flipCount > 100000) {
+        std::fprintf(stderr, "the loop never ended\n");
+        std::abort();
+    }
+    return __real_SDL_Flip(screen);
+}
+
+namespace {
+
 class LoopTest : public FrameTest {
 protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        char pattern[] = "/tmp/noughts-frames-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        frameDir = pattern;
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
-        ASSERT_EQ(chdir(frameDir.c_str()), 0);
         // Whatever the driver queued at start-up is not part of the test.
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
     }
 
-    void TearDown() override
-    {
-        unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
-        for (const std::string& name : savedFrames())
-            unlink((frameDir + "/" + name).c_str());
-        EXPECT_EQ(chdir(oldDir), 0);
-        rmdir(frameDir.c_str());
-        FrameTest::TearDown();
-    }
-
-    std::vector<std::string> savedFrames()
-    {
-        std::vector<std::string> names;
-        DIR* dir = opendir(frameDir.c_str());
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.')
-                names.push_back(entry->d_name);
-        }
-        closedir(dir);
-        return names;
-    }
-
-    void runCountingFrames(std::vector<SDL_Event> events)
+    // Runs the loop over a batch of events; the number of frames it drew.
+    int runCountingFrames(std::vector<SDL_Event> events)
     {
         for (SDL_Event& event : events)
-            ASSERT_EQ(SDL_PushEvent(&event), 0);
-        setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+            EXPECT_EQ(SDL_PushEvent(&event), 0);
+        flipCount = 0;
         runLoop(state);
-        unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+        return flipCount;
     }
-
-    std::string frameDir;
-    char oldDir[4096];
 };
 
 TEST_F(LoopTest, QuitWhileADirectionIsHeldMovesOnceMoreThenDrawsOneFrame)
 {
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
-    runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), quit});
+    EXPECT_EQ(runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), quit}), 1);
     EXPECT_EQ(state.quitRequested, 1);
     EXPECT_EQ(state.cursorCol, 2);
-    EXPECT_EQ(savedFrames().size(), 1u);
     EXPECT_EQ(pixel(210, 60), colourOf(cursor));
 }
 
 TEST_F(LoopTest, ABatchOfEventsIsHandledBeforeItsOneFrame)
 {
-    runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), joyEvent(SDL_JOYBUTTONUP, BUTTON_RIGHT),
-                       joyEvent(SDL_JOYBUTTONDOWN, BUTTON_START)});
+    EXPECT_EQ(runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), joyEvent(SDL_JOYBUTTONUP, BUTTON_RIGHT),
+                                 joyEvent(SDL_JOYBUTTONDOWN, BUTTON_START)}),
+              1);
     EXPECT_EQ(state.cursorCol, 1) << "a press and release in one batch move once";
     EXPECT_EQ(state.heldButton, BUTTON_START);
-    EXPECT_EQ(savedFrames().size(), 1u);
     EXPECT_EQ(pixel(140, 60), colourOf(cursor));
     EXPECT_EQ(pixel(70, 60), colourOf(background));
 }
@@ -412,15 +398,15 @@ TEST_F(LoopTest, DesktopKeysAreMappedBeforeTheDispatch)
 {
     // Keypad 3 is down-right, Return places, Escape quits; "a" repeats nothing
     // because the release of keypad 3 ended its hold.
-    runCountingFrames({keyEvent(SDL_KEYDOWN, SDLK_KP3), keyEvent(SDL_KEYUP, SDLK_KP3), keyEvent(SDL_KEYDOWN, SDLK_a),
-                       keyEvent(SDL_KEYDOWN, SDLK_RETURN), keyEvent(SDL_KEYUP, SDLK_RETURN),
-                       keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)});
+    EXPECT_EQ(runCountingFrames({keyEvent(SDL_KEYDOWN, SDLK_KP3), keyEvent(SDL_KEYUP, SDLK_KP3),
+                                 keyEvent(SDL_KEYDOWN, SDLK_a), keyEvent(SDL_KEYDOWN, SDLK_RETURN),
+                                 keyEvent(SDL_KEYUP, SDLK_RETURN), keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)}),
+              1);
     EXPECT_EQ(state.cursorCol, 1);
     EXPECT_EQ(state.cursorRow, 1);
     EXPECT_EQ(state.board[4], MARK_PLAYER);
     EXPECT_EQ(state.board[0], MARK_COMPUTER) << "the reply came in the same idle step";
     EXPECT_EQ(state.quitRequested, 1);
-    EXPECT_EQ(savedFrames().size(), 1u);
 }
 
 } // namespace
