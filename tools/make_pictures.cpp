@@ -257,18 +257,21 @@ Canvas drawBanner(const Settings& s, bool won)
     Colour bottom = won ? rgb(0x2C9450) : rgb(0xA92F45);
     Colour deep = won ? rgb(0x163D24) : rgb(0x4A1420);
     Colour pill = won ? rgb(0x1D5E36) : rgb(0x761E30);
-    fillRoundRect(canvas, 0.0f, 0.0f, 200.0f, 150.0f, 14.0f, deep);
-    fillShapePainted(canvas, 0, 0, 200, 150, [](Point p) { return sdRoundRect(p, 3.0f, 3.0f, 197.0f, 147.0f, 11.0f); },
-                     [=](Point p) { return mix(top, bottom, p.y / 150.0f); });
+    // The card casts a hard shadow down and to the right: no alpha channel, so it is solid.
+    const float w = 197.0f, h = 146.0f;
+    fillRoundRect(canvas, 3.0f, 4.0f, w + 3.0f, h + 4.0f, 14.0f, rgb(0x0E1424));
+    fillRoundRect(canvas, 0.0f, 0.0f, w, h, 14.0f, deep);
+    fillShapePainted(canvas, 0, 0, 200, 150, [=](Point p) { return sdRoundRect(p, 3.0f, 3.0f, w - 3.0f, h - 3.0f, 11.0f); },
+                     [=](Point p) { return mix(top, bottom, p.y / h); });
     fillShape(canvas, 0, 0, 200, 150,
-              [](Point p) { return std::fabs(sdRoundRect(p, 7.0f, 7.0f, 193.0f, 143.0f, 8.0f)) - 0.7f; },
+              [=](Point p) { return std::fabs(sdRoundRect(p, 7.0f, 7.0f, w - 7.0f, h - 7.0f, 8.0f)) - 0.7f; },
               rgb(0xFFF6DE, 0.55f));
 
     if (won) {
         const Colour gold = rgb(0xFFD23F);
         const Colour goldDark = rgb(0x8A5A00);
-        for (auto star : {Point{62.0f, 38.0f}, Point{138.0f, 38.0f}, Point{100.0f, 31.0f}}) {
-            float outer = star.x == 100.0f ? 17.0f : 12.0f;
+        for (auto star : {Point{60.5f, 38.0f}, Point{136.5f, 38.0f}, Point{98.5f, 31.0f}}) {
+            float outer = star.x == 98.5f ? 17.0f : 12.0f;
             fillStar(canvas, {star.x + 1.5f, star.y + 2.0f}, outer + 1.8f, outer * 0.45f + 1.8f, rgb(0x000000, 0.35f));
             fillStar(canvas, star, outer + 1.8f, outer * 0.45f + 1.8f, goldDark);
             fillStar(canvas, star, outer, outer * 0.45f, gold);
@@ -276,25 +279,25 @@ Canvas drawBanner(const Settings& s, bool won)
     } else {
         // The computer's three noughts in a row, struck through.
         for (int i = 0; i < 3; ++i) {
-            Point c{64.0f + 36.0f * i, 34.0f};
+            Point c{62.5f + 36.0f * i, 34.0f};
             fillRing(canvas, {c.x + 1.5f, c.y + 2.0f}, 12.5f, 5.5f, rgb(0x000000, 0.3f));
             fillRing(canvas, c, 12.5f, 5.5f, deep);
             fillRing(canvas, c, 11.2f, 6.8f, rgb(0xFFF1D8));
         }
-        fillCapsule(canvas, {47.0f, 35.5f}, {153.0f, 35.5f}, 3.5f, rgb(0x000000, 0.3f));
-        fillCapsule(canvas, {46.0f, 34.0f}, {154.0f, 34.0f}, 3.0f, rgb(0xFFD166));
+        fillCapsule(canvas, {45.5f, 35.5f}, {151.5f, 35.5f}, 3.5f, rgb(0x000000, 0.3f));
+        fillCapsule(canvas, {44.5f, 34.0f}, {152.5f, 34.0f}, 3.0f, rgb(0xFFD166));
     }
 
-    drawTextCentred(canvas, s.bold, 30, 100, 94, won ? "You win!" : "You lose!", rgb(0xFFF8E6), deep, 2.0f,
+    drawTextCentred(canvas, s.bold, 30, 99, 93, won ? "You win!" : "You lose!", rgb(0xFFF8E6), deep, 2.0f,
                     rgb(0x000000, 0.35f));
 
     TextMask key = setText(s.bold, 11, "SELECT");
     TextMask rest = setText(s.regular, 11, "  new game");
     int width = key.width + rest.width;
-    int x = 100 - width / 2;
-    fillRoundRect(canvas, x - 10.0f, 110.0f, x + width + 10.0f, 132.0f, 11.0f, pill);
-    drawMask(canvas, key, x, 125, rgb(0xFFD166));
-    drawMask(canvas, rest, x + key.width, 125, rgb(0xFFF8E6));
+    int x = 99 - width / 2;
+    fillRoundRect(canvas, x - 10.0f, 108.0f, x + width + 10.0f, 130.0f, 11.0f, pill);
+    drawMask(canvas, key, x, 123, rgb(0xFFD166));
+    drawMask(canvas, rest, x + key.width, 123, rgb(0xFFF8E6));
     return canvas;
 }
 
@@ -305,14 +308,14 @@ Canvas drawIcon()
     fillRoundRect(canvas, 2.0f, 2.0f, 62.0f, 62.0f, 12.0f, GROUND_TOP);
     fillRoundRect(canvas, 8.0f, 8.0f, 56.0f, 56.0f, 7.0f, PAPER);
     for (float m : {24.0f, 40.0f}) {
-        fillCapsule(canvas, {m, 12.0f}, {m, 52.0f}, 1.6f, INK);
-        fillCapsule(canvas, {12.0f, m}, {52.0f, m}, 1.6f, INK);
+        fillCapsule(canvas, {m, 12.5f}, {m, 51.5f}, 1.5f, INK);
+        fillCapsule(canvas, {12.5f, m}, {51.5f, m}, 1.5f, INK);
     }
-    fillCapsule(canvas, {11.5f, 11.5f}, {20.5f, 20.5f}, 2.4f, CROSS);
-    fillCapsule(canvas, {20.5f, 11.5f}, {11.5f, 20.5f}, 2.4f, CROSS);
-    fillCapsule(canvas, {43.5f, 43.5f}, {52.5f, 52.5f}, 2.4f, CROSS);
-    fillCapsule(canvas, {52.5f, 43.5f}, {43.5f, 52.5f}, 2.4f, CROSS);
-    fillRing(canvas, {32.0f, 32.0f}, 6.0f, 2.6f, NOUGHT);
+    for (Point c : {Point{16.0f, 16.0f}, Point{48.0f, 48.0f}}) {
+        fillCapsule(canvas, {c.x - 4.0f, c.y - 4.0f}, {c.x + 4.0f, c.y + 4.0f}, 2.0f, CROSS);
+        fillCapsule(canvas, {c.x + 4.0f, c.y - 4.0f}, {c.x - 4.0f, c.y + 4.0f}, 2.0f, CROSS);
+    }
+    fillRing(canvas, {32.0f, 32.0f}, 5.6f, 2.4f, NOUGHT);
     return canvas;
 }
 
