@@ -17,9 +17,9 @@ cmake -S . -B build-sanitize -DNOUGHTS_WERROR=ON -DNOUGHTS_SANITIZE=ON -DNOUGHTS
 cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS")
 
-if [ -x tools/arm-test.sh ]; then
+if [ -f tools/arm-test.sh ]; then
   echo "== ARM build and tests under qemu-arm"
-  tools/arm-test.sh
+  sh tools/arm-test.sh
 fi
 
 echo "== all tests passed ($ROOT)"
