@@ -124,7 +124,7 @@ std::vector<Note> compose()
         for (int s = 0; s < STEPS_PER_BAR; ++s) {
             int start = (bar * STEPS_PER_BAR + s) * STEP;
             double accent = (s % 4 == 0) ? 1.0 : 0.8;
-            notes.push_back(Note{start, STEP * 6 / 10, double(parsePitch(chord.tones[pattern[s]])), 0.085 * accent, ARP});
+            notes.push_back(Note{start, STEP * 6 / 10, double(parsePitch(chord.tones[pattern[s]])), 0.11 * accent, ARP});
         }
         int root = parsePitch(chord.root);
         for (int e = 0; e < 8; ++e) {
@@ -153,10 +153,10 @@ std::vector<Note> compose()
             notes.push_back(Note{(base + 12) * STEP, STEP * 2, 0, 0.20, SNARE});
         }
         for (int s = 2; s < STEPS_PER_BAR; s += 4) {
-            notes.push_back(Note{(base + s) * STEP, STEP, 0, 0.055, HAT});
+            notes.push_back(Note{(base + s) * STEP, STEP, 0, 0.09, HAT});
         }
         for (int s = 0; s < STEPS_PER_BAR; s += 4) {
-            notes.push_back(Note{(base + s) * STEP, STEP / 2, 0, 0.025, HAT});
+            notes.push_back(Note{(base + s) * STEP, STEP / 2, 0, 0.04, HAT});
         }
     }
     return notes;
