@@ -9,11 +9,13 @@ mkdir -p "$OUT"
 trap stop_started EXIT
 
 echo "== no display"
-env -u DISPLAY -u WAYLAND_DISPLAY "$SOURCE/tools/play.sh" >"$OUT/no-display.out" 2>&1
+rm -rf "$OUT/no-display-build"
+env -u DISPLAY -u WAYLAND_DISPLAY NOUGHTS_PLAY_BUILD_DIR="$OUT/no-display-build" "$SOURCE/tools/play.sh" \
+  >"$OUT/no-display.out" 2>&1
 status=$?
 [ "$status" -ne 0 ] || fail "play.sh without a display ended with status 0"
 grep -q "no display" "$OUT/no-display.out" || fail "play.sh without a display did not say so: $(cat "$OUT/no-display.out")"
-[ -d "$OUT/build" ] && fail "play.sh without a display built anyway"
+[ -e "$OUT/no-display-build" ] && fail "play.sh without a display built anyway"
 
 echo "== under Xvfb: setup, build and a window twice the handheld's size"
 start_xvfb
