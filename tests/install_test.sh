@@ -1,0 +1,219 @@
+#!/bin/bash
+# The desktop install seen from outside: install into a temporary prefix, then start the installed game as a menu would, under SDL's dummy drivers.
+#
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DATA_DIR [EMULATOR...]
+#
+# Natively the game is started through the installed launcher (bin/noughts),
+# from an unrelated working directory. With an emulator (the ARM build under
+# qemu-arm) the host cannot start the ARM program itself, so the test starts
+# the installed program through the emulator from the installed data's parent
+# folder, which is what the launcher does.
+set -u
+CMAKE=$1 BUILD=$2 SOURCE_DATA=$3
+shift 3
+EMULATOR=("$@")
+
+FAILURES=0
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+check_eq() { # description expected actual
+  if [ "$2" != "$3" ]; then
+    fail "$1"
+    echo "  expected: $(printf '%q' "$2")" >&2
+    echo "  actual:   $(printf '%q' "$3")" >&2
+  fi
+}
+
+# A space in the prefix checks the quoting of the launcher and the menu entry.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/noughts-install.XXXXXX")
+PREFIX="$WORK/the prefix"
+GAME_PID=""
+stop_game() {
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+    kill -KILL "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null
+  fi
+  GAME_PID=""
+}
+cleanup() {
+  stop_game
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Waits up to $2 seconds for the started game to end; its status in STATUS.
+wait_for_exit() { # pid seconds
+  local tries=$(($2 * 10))
+  while [ "$tries" -gt 0 ] && kill -0 "$1" 2>/dev/null; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    STATUS=timeout
+    return 1
+  fi
+  wait "$1"
+  STATUS=$?
+  GAME_PID=""
+}
+
+# Waits up to $3 seconds for a non-empty file in folder $1 matching the glob $2; its path in FOUND.
+wait_for_file() { # folder glob seconds
+  local tries=$(($3 * 50)) file
+  while [ "$tries" -gt 0 ]; do
+    for file in "$1"/$2; do
+      if [ -s "$file" ]; then
+        FOUND=$file
+        return 0
+      fi
+    done
+    if [ -n "$GAME_PID" ] && ! kill -0 "$GAME_PID" 2>/dev/null; then
+      return 1
+    fi
+    sleep 0.02
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# Little-endian 32-bit number at byte offset $2 of file $1.
+u32_at() {
+  od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '
+}
+
+echo "== install into a temporary prefix"
+if ! "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1; then
+  cat "$WORK/install.log" >&2
+  fail "cmake --install failed"
+  exit 1
+fi
+
+SHARE="$PREFIX/share/noughts"
+[ -x "$PREFIX/bin/noughts" ] || fail "no launcher at bin/noughts"
+[ -x "$PREFIX/libexec/noughts/noughts" ] || fail "no game at libexec/noughts/noughts"
+for file in bg.png pen.png x.png o.png win.png loose.png zubMelody.wav icon.png; do
+  if ! cmp -s "$SOURCE_DATA/$file" "$SHARE/data/$file"; then
+    fail "share/noughts/data/$file is missing or differs from data/$file"
+  fi
+done
+check_eq "the icon is a PNG picture" "89 50 4e 47 0d 0a 1a 0a" \
+  "$(od -An -t x1 -N 8 "$SHARE/data/icon.png" 2>/dev/null | sed 's/^ *//')"
+
+DESKTOP="$PREFIX/share/applications/noughts.desktop"
+if [ -f "$DESKTOP" ]; then
+  check_eq "the menu entry's group" "[Desktop Entry]" "$(grep -m1 '^\[' "$DESKTOP")"
+  check_eq "the menu entry is an application" "Type=Application" "$(grep '^Type=' "$DESKTOP")"
+  check_eq "the menu entry's name" "Name=Noughts" "$(grep '^Name=' "$DESKTOP")"
+  check_eq "the menu entry starts the installed launcher" "Exec=\"$PREFIX/bin/noughts\"" "$(grep '^Exec=' "$DESKTOP")"
+  check_eq "the menu entry shows the installed icon" "Icon=$SHARE/data/icon.png" "$(grep '^Icon=' "$DESKTOP")"
+else
+  fail "no menu entry at share/applications/noughts.desktop"
+fi
+
+# Quit through SDL_QUIT (SDL turns SIGTERM into it): one more frame, then the
+# hand-off to the handheld's menu, which fails here, so the game returns 1.
+quit_and_check() { # what
+  kill -TERM "$GAME_PID"
+  if ! wait_for_exit "$GAME_PID" 60; then
+    fail "$1: the game did not end after SIGTERM"
+    stop_game
+    return
+  fi
+  if [ -e /usr/gp2x/gp2xmenu ]; then
+    echo "skipped the exit status: this machine has the handheld's menu program"
+  else
+    check_eq "$1: status after quitting with no menu program to hand over to" 1 "$STATUS"
+  fi
+  check_eq "$1: nothing on stdout (the music loaded and plays)" "" "$(cat "$WORK/stdout")"
+  # The disk audio driver announces itself on stderr; nothing else may appear.
+  check_eq "$1: nothing on stderr (every picture loaded)" "" \
+    "$(grep -v -e 'You are using the SDL disk' -e 'Writing to file \[' "$WORK/stderr")"
+}
+
+# The game runs flat out until told to quit, and with frame saving on it
+# writes a picture per frame: every start is bounded by a CPU-time limit, in
+# case this script is itself stopped before it can end the game.
+GAME_CPU_SECONDS=60
+
+if [ ${#EMULATOR[@]} -eq 0 ]; then
+  # $1: what, $2 and $3: expected window scaling and scale method, $4: 1 to save
+  # and check the first frame, then NAME=value settings of the player's own.
+  run_launcher() {
+    local what=$1 scaling=$2 method=$3 frames=$4
+    shift 4
+    rm -f "$SHARE"/SDL_window*.bmp "$WORK/music.raw"
+    echo "== the installed launcher: $what"
+    # exec keeps one process id from env through the launcher to the game.
+    (cd "$WORK" && ulimit -t "$GAME_CPU_SECONDS" &&
+      exec env -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD -u SDL12COMPAT_SYNC_TO_VBLANK \
+      SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/music.raw" SDL_VIDEO_DUMMY_SAVE_FRAMES="$frames" \
+      ASAN_OPTIONS=detect_leaks=0 "$@" "$PREFIX/bin/noughts" >"$WORK/stdout" 2>"$WORK/stderr") &
+    GAME_PID=$!
+    # Music recorded shows the game came up; with frame saving, the dummy
+    # driver puts each shown frame into the working directory, so the first
+    # one also shows the game started in the installed data's parent.
+    local frame=""
+    if [ "$frames" = 1 ]; then
+      if ! wait_for_file "$SHARE" "SDL_window*.bmp" 60; then
+        fail "$what: no frame was shown from the installed data folder"
+        stop_game
+        cat "$WORK/stderr" >&2
+        return
+      fi
+      frame=$FOUND
+    fi
+    if ! wait_for_file "$WORK" music.raw 60; then
+      fail "$what: no music was played"
+      stop_game
+      cat "$WORK/stderr" >&2
+      return
+    fi
+    check_eq "$what: the game is the installed one" "$PREFIX/libexec/noughts/noughts" "$(readlink "/proc/$GAME_PID/exe")"
+    check_eq "$what: working directory" "$SHARE" "$(readlink "/proc/$GAME_PID/cwd")"
+    local environment
+    environment=$(tr '\0' '\n' <"/proc/$GAME_PID/environ" | grep '^SDL12COMPAT_' | sort)
+    check_eq "$what: desktop settings" "SDL12COMPAT_SCALE_METHOD=$method
+SDL12COMPAT_SYNC_TO_VBLANK=1
+SDL12COMPAT_WINDOW_SCALING=$scaling" "$environment"
+    quit_and_check "$what"
+    if [ -n "$frame" ]; then
+      # The last frame shown, drawn after the quit request; the first may
+      # be the blank screen of the video mode.
+      local saved
+      for saved in "$SHARE"/SDL_window*.bmp; do
+        frame=$saved
+      done
+      check_eq "$what: frame width" $((320 * scaling)) "$(u32_at "$frame" 18)"
+      check_eq "$what: frame height" $((240 * scaling)) "$(u32_at "$frame" 22)"
+      # A drawn board has many colours; an undrawn screen has one.
+      local colours
+      colours=$(od -An -v -t x4 -j 54 "$frame" | tr -s ' ' '\n' | sort -u | wc -l)
+      [ "$colours" -gt 8 ] || fail "$what: the first frame is blank ($colours distinct words)"
+    fi
+    rm -f "$SHARE"/SDL_window*.bmp
+  }
+  run_launcher "the desktop settings by default" 2 nearest 1
+  run_launcher "the player's own settings kept" 1 linear 0 SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=linear
+else
+  echo "== the installed game through ${EMULATOR[*]}, from the installed data's parent"
+  (cd "$SHARE" && ulimit -t "$GAME_CPU_SECONDS" &&
+    exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/music.raw" \
+    "${EMULATOR[@]}" "$PREFIX/libexec/noughts/noughts" >"$WORK/stdout" 2>"$WORK/stderr") &
+  GAME_PID=$!
+  # The classic SDL saves no frames; recorded music shows the game came up.
+  if wait_for_file "$WORK" music.raw 120; then
+    quit_and_check "the installed ARM game"
+  else
+    fail "the installed ARM game never played its music"
+    stop_game
+    cat "$WORK/stderr" >&2
+  fi
+fi
+
+if [ "$FAILURES" -ne 0 ]; then
+  echo "$FAILURES check(s) failed" >&2
+  exit 1
+fi
+echo "all install checks passed"
