@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ const PictureRule PICTURES[] = {
     {"win.png", 200, 150, 200, 150, false},
     {"loose.png", 200, 150, 200, 150, false},
 };
+
+void PrintTo(const PictureRule& rule, std::ostream* out)
+{
+    *out << rule.name;
+}
 
 class Picture : public testing::TestWithParam<PictureRule> {};
 
