@@ -70,6 +70,12 @@ std::vector<std::int16_t> readSamples(const std::string& path)
     return samples;
 }
 
+long fileSize(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
+}
+
 // Runs in a working directory of its own, as the game does in one holding data/.
 class SoundTest : public testing::Test {
 protected:
@@ -116,17 +122,22 @@ TEST_F(SoundTest, RecordedLevelFollowsTheVolumeStep)
         state.volumeLevel = c.levelSet;
         updateVolume(state);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.mixerVolume);
-        // The disk driver writes in real time; the first buffers may still
-        // carry the full volume that opening the mixer sets.
-        SDL_Delay(700);
+        // The driver writes in real time, a buffer at a time. What was already
+        // mixed when the volume changed may still carry the full volume that
+        // opening the mixer sets, so two buffers are skipped and three more
+        // are measured.
+        const long buffer = 2048 * 4;
+        const long changedAt = fileSize(recording);
+        for (int waited = 0; fileSize(recording) < changedAt + 5 * buffer && waited < 10000; waited += 20)
+            SDL_Delay(20);
         EXPECT_EQ(Mix_PlayingMusic(), 1) << "silent but still playing";
         closeAudio();
 
         std::vector<std::int16_t> samples = readSamples(recording);
-        const size_t tail = 12288; // well after the volume was set
-        ASSERT_GT(samples.size(), 2 * tail) << "too little was recorded";
+        const size_t first = static_cast<size_t>((changedAt + 2 * buffer) / 2);
+        ASSERT_GE(samples.size(), first + 3 * buffer / 2) << "too little was recorded";
         std::vector<int> magnitudes;
-        for (size_t i = samples.size() - tail; i < samples.size(); i++)
+        for (size_t i = first; i < samples.size(); i++)
             magnitudes.push_back(std::abs(static_cast<int>(samples[i])));
         std::nth_element(magnitudes.begin(), magnitudes.begin() + magnitudes.size() / 2, magnitudes.end());
         double expected = TEST_AMPLITUDE * c.mixerVolume / 128.0;
