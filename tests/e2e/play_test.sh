@@ -25,7 +25,7 @@ if [ -z "$WINDOW" ]; then
   cat "$dir/stderr" >&2
   finish
 fi
-xdotool windowfocus --sync "$WINDOW"
+timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "the window did not take the focus"
 check_eq "window size" "320x240" "$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
 
 echo "== the first screen, then a move answered by the computer"

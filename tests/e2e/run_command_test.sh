@@ -31,7 +31,7 @@ if [ -z "$WINDOW" ]; then
   cat "$OUT/play.out" >&2
   finish
 fi
-xdotool windowfocus --sync "$WINDOW"
+timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "the window did not take the focus"
 check_eq "window size" "640x480" "$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
 FRAME_SCALE=2
 expect_frame scaled-start "pen 0 0" "bar 5"
