@@ -12,6 +12,7 @@
 #include "loop.h"
 #include "pad.h"
 #include "sound.h"
+#include "shell_events.h"
 
 // SDL and its drivers keep allocations until the process ends, and so does the
 // game; leak reports from the sanitized build would only name SDL.
@@ -103,24 +104,6 @@ protected:
     SDL_Surface* lose = nullptr;
     GameState state;
 };
-
-SDL_Event joyEvent(Uint8 type, int button)
-{
-    SDL_Event event = {};
-    event.jbutton.type = type;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return event;
-}
-
-SDL_Event keyEvent(Uint8 type, SDLKey key)
-{
-    SDL_Event event = {};
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    return event;
-}
 
 void press(GameState& state, int button)
 {

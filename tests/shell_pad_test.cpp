@@ -8,6 +8,7 @@
 #include "loop.h"
 #include "pad.h"
 #include "reply.h"
+#include "shell_events.h"
 
 namespace {
 
@@ -18,25 +19,6 @@ GameState freshState()
     state.heldButton = NO_BUTTON;
     state.volumeLevel = 5;
     return state;
-}
-
-SDL_Event joyEvent(Uint8 type, int button)
-{
-    SDL_Event event = {};
-    event.jbutton.type = type;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return event;
-}
-
-SDL_Event keyEvent(Uint8 type, SDLKey key)
-{
-    SDL_Event event = {};
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    return event;
 }
 
 SDL_Event typedEvent(Uint8 type)

@@ -1,0 +1,26 @@
+// SDL events as the pad and the keyboard deliver them, made up for the shell's tests.
+#ifndef NOUGHTS_TESTS_SHELL_EVENTS_H
+#define NOUGHTS_TESTS_SHELL_EVENTS_H
+
+#include <SDL.h>
+
+inline SDL_Event joyEvent(Uint8 type, int button)
+{
+    SDL_Event event = {};
+    event.jbutton.type = type;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+inline SDL_Event keyEvent(Uint8 type, SDLKey key)
+{
+    SDL_Event event = {};
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+#endif
