@@ -69,5 +69,12 @@ tools/qemu-icount/selftest.sh "$BUILD/qemu-icount"
 echo "== handheld zip"
 cmake --build "$BUILD" --target gp2x-zip
 unzip -l "$BUILD/noughts-gp2x.zip"
+for entry in noughts/noughts.gpe noughts/data/bg.png noughts/data/pen.png noughts/data/x.png noughts/data/o.png \
+  noughts/data/win.png noughts/data/loose.png noughts/data/zubMelody.wav; do
+  if ! unzip -l "$BUILD/noughts-gp2x.zip" | awk '{ print $4 }' | grep -q -x -F "$entry"; then
+    echo "arm-test: noughts-gp2x.zip lacks $entry" >&2
+    exit 1
+  fi
+done
 
 echo "== ARM stage took $(( $(date +%s) - START )) s"
