@@ -17,9 +17,8 @@ SYSROOT=${1:-$ROOT/build-arm/sysroot}
 case $SYSROOT in /*) ;; *) SYSROOT=$ROOT/$SYSROOT ;; esac
 APTDIR=$(dirname "$SYSROOT")/sysroot-apt
 
-# The libraries the game links, the C++ runtime the programs run with, and
-# Google Benchmark so the benchmark directory configures for ARM too.
-PACKAGES="libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libstdc++6 libbenchmark-dev"
+# The libraries the game links, and the C++ runtime the programs run with.
+PACKAGES="libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libstdc++6"
 SKIP="libllvm[0-9]+|libz3-4|libgl1-mesa-dri|libicu[0-9]+|libxml2|timgm6mb-soundfont|python3.*|libpython3.*|dpkg|tar|libglib2.0-(bin|data|dev-bin)|xkb-data|libasan[0-9]+|libubsan[0-9]+|pkgconf|pkgconf-bin|pkg-config|libsensors.*|libdrm-(amdgpu|nouveau|radeon)1|libedit2|libelf1"
 
 STAMP=$SYSROOT/.noughts-sysroot
