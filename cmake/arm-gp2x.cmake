@@ -50,10 +50,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config (FindPkgConfig) must read the target's .pc files, never the host's.
+# pkg-config (FindPkgConfig) must read the target's .pc files, never the host's:
+# Debian's multiarch folder, and the plain ones a console toolchain installs into.
 set(ENV{PKG_CONFIG_DIR} "")
-set(ENV{PKG_CONFIG_LIBDIR}
-  "${NOUGHTS_ARM_SYSROOT}/usr/lib/arm-linux-gnueabi/pkgconfig:${NOUGHTS_ARM_SYSROOT}/usr/lib/pkgconfig:${NOUGHTS_ARM_SYSROOT}/usr/share/pkgconfig")
+set(_noughts_pc_dirs)
+foreach(_dir usr/lib/arm-linux-gnueabi/pkgconfig usr/lib/pkgconfig usr/local/lib/pkgconfig lib/pkgconfig usr/share/pkgconfig)
+  list(APPEND _noughts_pc_dirs ${NOUGHTS_ARM_SYSROOT}/${_dir})
+endforeach()
+string(REPLACE ";" ":" _noughts_pc_dirs "${_noughts_pc_dirs}")
+set(ENV{PKG_CONFIG_LIBDIR} "${_noughts_pc_dirs}")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} ${NOUGHTS_ARM_SYSROOT})
 # sdl-config is a host script; keep FindSDL from asking it about the host.
 set(ENV{SDLDIR} ${NOUGHTS_ARM_SYSROOT}/usr)
@@ -62,7 +67,10 @@ set(CMAKE_C_FLAGS_INIT "-mcpu=${NOUGHTS_ARM_CPU}")
 set(CMAKE_CXX_FLAGS_INIT "-mcpu=${NOUGHTS_ARM_CPU}")
 if(NOUGHTS_ARM_STATIC)
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-  set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+  # The platform settings, read after this file, would put .so first again.
+  set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/arm-static.cmake)
+  # A static link needs the libraries' own dependencies too (Libs.private).
+  set(PKG_CONFIG_ARGN --static)
 endif()
 
 if(NOT DEFINED NOUGHTS_ARM_EMULATOR)
