@@ -1,0 +1,59 @@
+// Random and fuzzed event streams through the game's real queue, dispatch and idle step, with the rules that must hold after every step.
+#ifndef NOUGHTS_TESTS_RELIABILITY_EVENT_HARNESS_H
+#define NOUGHTS_TESTS_RELIABILITY_EVENT_HARNESS_H
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game_state.h"
+
+// The screen and the game's own pictures, set up once as start-up does.
+struct HarnessWorld {
+    SDL_Surface* screen;
+    SDL_Surface* background;
+    SDL_Surface* cursor;
+    SDL_Surface* cross;
+    SDL_Surface* nought;
+    SDL_Surface* win;
+    SDL_Surface* lose;
+};
+
+// What a stream went through, so a test can tell it reached every path.
+struct StreamStats {
+    long eventsPushed;
+    long eventsHandled;
+    long idleSteps;
+    long crossesPlaced;
+    long replies;
+    long clears;
+    long framesWithLine;
+    long sessions; // games ended by a quit and started afresh, as a new process would
+};
+
+// SDL with the dummy video driver, the 320 x 240 x 16 screen and the pictures
+// of data/. Returns "" or what failed.
+std::string openWorld(HarnessWorld& world);
+
+// The state as start-up leaves it when the loop begins.
+void startGame(GameState& state, const HarnessWorld& world);
+
+// Pushes the batch into SDL's queue, then runs the game's loop until the queue
+// is empty and one idle step has run: each polled event goes through the
+// desktop key map and handleEvent, the empty queue through runIdleStep. After
+// a quit the game starts afresh. Returns "" or the first broken rule.
+std::string feedBatch(GameState& state, const HarnessWorld& world,
+                      const std::vector<SDL_Event>& batch, StreamStats& stats);
+
+// Any event SDL 1.2 can deliver, with random contents; pad buttons 0..255 and
+// keys both mapped and unmapped come often, quit now and then.
+SDL_Event randomEvent(std::mt19937& random);
+
+// A batch of events decoded from fuzzer bytes, starting at offset; advances it.
+std::vector<SDL_Event> batchFromBytes(const std::uint8_t* data, std::size_t size, std::size_t& offset);
+
+#endif

@@ -1,0 +1,181 @@
+// Preloaded into the real game by the reliability tests and long runs: records the hand-off, counts frames, feeds scripted events, can hide the pad.
+//
+// RELSPY_LOG          file that gets a line per recorded call: "flip 1" at the
+//                     first frame, then "Mix_CloseAudio", "chdir PATH",
+//                     "execl PATH ARG... NULL" and "flips N" (frames shown)
+// RELSPY_EXIT         if set, execl ends the process with this status as the
+//                     menu program would; otherwise execl fails as it does
+//                     where there is no menu program
+// RELSPY_SCREEN       if set, execl first saves the screen there as a BMP
+// RELSPY_NO_JOYSTICK  if set, SDL_JoystickOpen finds no pad
+// RELSPY_SCRIPT       events pushed right after given frames, e.g.
+//                     "2:jd12,ju12;5:kd275,ku275;9:q": after frame 2 press and
+//                     release pad button 12, after frame 5 press and release
+//                     key 275, after frame 9 ask to quit. Events: jdN/juN pad
+//                     button N down/up, kdN/kuN key N down/up, m mouse motion,
+//                     q quit.
+//
+// It reaches SDL only through dlsym and is built without sanitizers, so it can
+// be preloaded into the sanitized game as well.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+long flips = 0;
+
+void record(const std::string& line)
+{
+    const char* path = std::getenv("RELSPY_LOG");
+    if (path == nullptr)
+        return;
+    if (FILE* log = std::fopen(path, "a")) {
+        std::fprintf(log, "%s\n", line.c_str());
+        std::fclose(log);
+    }
+}
+
+template <typename Function>
+Function next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+template <typename Function>
+Function any(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+void saveScreen(const char* path)
+{
+    auto getVideoSurface = any<SDL_Surface* (*)()>("SDL_GetVideoSurface");
+    auto rwFromFile = any<SDL_RWops* (*)(const char*, const char*)>("SDL_RWFromFile");
+    auto saveBMP = any<int (*)(SDL_Surface*, SDL_RWops*, int)>("SDL_SaveBMP_RW");
+    if (getVideoSurface && rwFromFile && saveBMP && getVideoSurface())
+        saveBMP(getVideoSurface(), rwFromFile(path, "wb"), 1);
+}
+
+void push(const std::string& item)
+{
+    static auto pushEvent = any<int (*)(SDL_Event*)>("SDL_PushEvent");
+    if (pushEvent == nullptr || item.empty())
+        return;
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    int number = std::atoi(item.c_str() + (item.size() > 2 ? 2 : item.size()));
+    std::string kind = item.substr(0, 2);
+    if (kind == "jd" || kind == "ju") {
+        event.jbutton.type = kind == "jd" ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        event.jbutton.button = static_cast<std::uint8_t>(number);
+        event.jbutton.state = kind == "jd" ? 1 : 0;
+    } else if (kind == "kd" || kind == "ku") {
+        event.key.type = kind == "kd" ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = kind == "kd" ? 1 : 0;
+        event.key.keysym.sym = static_cast<SDLKey>(number);
+    } else if (item == "m") {
+        event.motion.type = SDL_MOUSEMOTION;
+        event.motion.x = 100;
+        event.motion.y = 100;
+    } else if (item == "q") {
+        event.type = SDL_QUIT;
+    } else {
+        return;
+    }
+    pushEvent(&event);
+}
+
+// Pushes the events the script gives for the frame just shown.
+void runScript(long frame)
+{
+    const char* script = std::getenv("RELSPY_SCRIPT");
+    if (script == nullptr)
+        return;
+    std::string steps = script;
+    std::size_t start = 0;
+    while (start < steps.size()) {
+        std::size_t end = steps.find(';', start);
+        if (end == std::string::npos)
+            end = steps.size();
+        std::string step = steps.substr(start, end - start);
+        std::size_t colon = step.find(':');
+        if (colon != std::string::npos && std::atol(step.c_str()) == frame) {
+            std::string items = step.substr(colon + 1);
+            std::size_t from = 0;
+            while (from <= items.size()) {
+                std::size_t comma = items.find(',', from);
+                if (comma == std::string::npos)
+                    comma = items.size();
+                push(items.substr(from, comma - from));
+                from = comma + 1;
+            }
+        }
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+int chdir(const char* path)
+{
+    record(std::string("chdir ") + path);
+    errno = ENOENT;
+    return -1;
+}
+
+int execl(const char* path, const char* arg, ...)
+{
+    std::string line = std::string("execl ") + path;
+    va_list args;
+    va_start(args, arg);
+    for (const char* a = arg; a != nullptr; a = va_arg(args, const char*))
+        line += std::string(" ") + a;
+    va_end(args);
+    record(line + " NULL");
+    record("flips " + std::to_string(flips));
+    if (const char* screen = std::getenv("RELSPY_SCREEN"))
+        saveScreen(screen);
+    if (const char* status = std::getenv("RELSPY_EXIT"))
+        _exit(std::atoi(status));
+    errno = ENOENT;
+    return -1;
+}
+
+void Mix_CloseAudio(void)
+{
+    record("Mix_CloseAudio");
+    next<void (*)()>("Mix_CloseAudio")();
+}
+
+int SDL_Flip(SDL_Surface* screen)
+{
+    static auto flip = next<int (*)(SDL_Surface*)>("SDL_Flip");
+    int result = flip(screen);
+    flips++;
+    if (flips == 1)
+        record("flip 1");
+    runScript(flips);
+    return result;
+}
+
+SDL_Joystick* SDL_JoystickOpen(int index)
+{
+    if (std::getenv("RELSPY_NO_JOYSTICK")) {
+        next<void (*)(const char*, ...)>("SDL_SetError")("spy hid the pad");
+        return nullptr;
+    }
+    return next<SDL_Joystick* (*)(int)>("SDL_JoystickOpen")(index);
+}
+
+} // extern "C"

@@ -1,0 +1,174 @@
+// Long random event streams and hostile batches through the real queue, dispatch and idle step, every step checked against the game's rules.
+//
+// NOUGHTS_EVENTS sets the events fed per seed (default 20000) for the long
+// documented runs; NOUGHTS_EVENT_SEED the first of the three seeds (default 1).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "event_harness.h"
+#include "pad.h"
+#include "sound.h"
+
+// SDL keeps its allocations to the end of the process, and so does the game.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+namespace {
+
+const HarnessWorld& world()
+{
+    static HarnessWorld opened;
+    static std::string error = openWorld(opened);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::abort();
+    }
+    return opened;
+}
+
+long fromEnvironment(const char* name, long fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && std::atol(text) > 0 ? std::atol(text) : fallback;
+}
+
+SDL_Event pad(Uint8 type, int button)
+{
+    SDL_Event event = {};
+    event.jbutton.type = type;
+    event.jbutton.button = static_cast<Uint8>(button);
+    return event;
+}
+
+SDL_Event typed(Uint8 type)
+{
+    SDL_Event event = {};
+    event.type = type;
+    return event;
+}
+
+class RandomStream : public testing::TestWithParam<int> {};
+
+TEST_P(RandomStream, KeepsEveryRuleAfterEveryEventAndIdleStep)
+{
+    long seed = fromEnvironment("NOUGHTS_EVENT_SEED", 1) + GetParam();
+    long total = fromEnvironment("NOUGHTS_EVENTS", 20000);
+    std::mt19937 random(static_cast<unsigned>(seed));
+    GameState state;
+    startGame(state, world());
+    StreamStats stats = {};
+    long fed = 0;
+    while (fed < total) {
+        // Batches of 0..31 events, so idle steps come between single events too.
+        std::vector<SDL_Event> batch(random() % 32);
+        for (SDL_Event& event : batch)
+            event = randomEvent(random);
+        fed += static_cast<long>(batch.size());
+        std::string broken = feedBatch(state, world(), batch, stats);
+        ASSERT_EQ(broken, "") << "seed " << seed << " after " << fed << " events";
+    }
+    std::printf("seed %ld: %ld events pushed, %ld handled, %ld idle steps, %ld X placed, "
+                "%ld replies, %ld new games, %ld frames with a line, %ld quits\n",
+                seed, stats.eventsPushed, stats.eventsHandled, stats.idleSteps, stats.crossesPlaced,
+                stats.replies, stats.clears, stats.framesWithLine, stats.sessions);
+    // The stream must have gone everywhere the rules speak of, not just moved the cursor.
+    EXPECT_EQ(stats.eventsHandled, stats.eventsPushed);
+    EXPECT_GT(stats.crossesPlaced, 0);
+    EXPECT_GT(stats.replies, 0);
+    EXPECT_GT(stats.clears, 0);
+    EXPECT_GT(stats.framesWithLine, 0);
+    EXPECT_GT(stats.sessions, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomStream, testing::Values(0, 1, 2));
+
+struct HostileBatch {
+    const char* name;
+    std::vector<SDL_Event> events;
+    int volumeAfter;     // -1: not looked at
+    int crossesAfter;    // X marks on the board after the idle step, -1: not looked at
+    long sessionsAfter;  // quits that ended a game
+};
+
+class HostileBatches : public testing::TestWithParam<HostileBatch> {};
+
+TEST_P(HostileBatches, KeepTheRulesAndEndWhereTheyShould)
+{
+    const HostileBatch& hostile = GetParam();
+    GameState state;
+    startGame(state, world());
+    StreamStats stats = {};
+    ASSERT_EQ(feedBatch(state, world(), hostile.events, stats), "");
+    if (hostile.volumeAfter >= 0) {
+        EXPECT_EQ(state.volumeLevel, hostile.volumeAfter);
+    }
+    if (hostile.crossesAfter >= 0 && stats.sessions == 0) {
+        int crosses = 0;
+        for (int cell : state.board)
+            crosses += cell == MARK_PLAYER;
+        EXPECT_EQ(crosses, hostile.crossesAfter);
+    }
+    EXPECT_EQ(stats.sessions, hostile.sessionsAfter);
+}
+
+std::vector<SDL_Event> repeated(std::vector<SDL_Event> head, SDL_Event filler, int times)
+{
+    for (int i = 0; i < times; i++)
+        head.push_back(filler);
+    return head;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, HostileBatches,
+    testing::Values(
+        // Thirty repeats of volume up overshoot far past 10; the idle step brings it back.
+        HostileBatch{"VolumeUpHeldThroughThirtyEvents",
+                     repeated({pad(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP)}, typed(SDL_MOUSEMOTION), 30),
+                     VOLUME_MAX_LEVEL, 0, 0},
+        HostileBatch{"VolumeDownHeldThroughThirtyEvents",
+                     repeated({pad(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN)}, typed(SDL_ACTIVEEVENT), 30),
+                     0, 0, 0},
+        // A held place button repeated on the same cell places one X only.
+        HostileBatch{"PlaceHeldThroughThirtyEvents",
+                     repeated({pad(SDL_JOYBUTTONDOWN, BUTTON_A)}, typed(SDL_VIDEOEXPOSE), 30), 5, 1, 0},
+        HostileBatch{"ReleasesWithoutPresses",
+                     {pad(SDL_JOYBUTTONUP, BUTTON_A), pad(SDL_JOYBUTTONUP, 200), typed(SDL_KEYUP),
+                      typed(SDL_MOUSEMOTION)},
+                     5, 0, 0},
+        HostileBatch{"ButtonsPastThePad",
+                     {pad(SDL_JOYBUTTONDOWN, 19), pad(SDL_JOYBUTTONDOWN, 128), pad(SDL_JOYBUTTONDOWN, 255),
+                      typed(SDL_MOUSEMOTION), typed(SDL_JOYAXISMOTION)},
+                     5, 0, 0},
+        // Quit in the middle: the rest of the batch still counts, then the frame, then the end.
+        HostileBatch{"QuitInTheMiddleOfMoves",
+                     {pad(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), typed(SDL_QUIT), pad(SDL_JOYBUTTONDOWN, BUTTON_A),
+                      pad(SDL_JOYBUTTONUP, BUTTON_A)},
+                     -1, -1, 1},
+        HostileBatch{"StartPressedAndNeverReleased",
+                     {pad(SDL_JOYBUTTONDOWN, BUTTON_START), typed(SDL_MOUSEMOTION)}, -1, -1, 1}),
+    [](const testing::TestParamInfo<HostileBatch>& batch) { return std::string(batch.param.name); });
+
+// The checks themselves must be able to fail: a state the game could never
+// reach is reported at the first step.
+TEST(HarnessChecks, ReportStatesThatBreakTheRules)
+{
+    GameState state;
+    startGame(state, world());
+    StreamStats stats = {};
+    state.board[4] = 7;
+    EXPECT_NE(feedBatch(state, world(), {typed(SDL_MOUSEMOTION)}, stats).find("a cell holds 7"),
+              std::string::npos);
+
+    startGame(state, world());
+    state.board[0] = MARK_COMPUTER;
+    EXPECT_NE(feedBatch(state, world(), {}, stats).find("more O marks than X marks"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#!/bin/bash
+# The long runs: the real game in an X window under Xvfb fed random keys for minutes, then a minute of play under valgrind's memcheck.
+#
+# Usage: tools/long-run.sh [MINUTES [MEMCHECK_SECONDS [SEED]]]
+#   MINUTES           length of the Xvfb run (default 10; 0 skips it)
+#   MEMCHECK_SECONDS  length of the memcheck run (default 60; 0 skips it)
+#   SEED              seed of the random keys (default 1); the same seed sends
+#                     the same keys
+# Environment: NOUGHTS_LONG_BUILD_DIR (default build-long) is where the game and
+# the reliability spy are built; NOUGHTS_LONG_OUT (default a fresh folder under
+# /tmp) keeps the logs, screenshots and the summary.
+#
+# Needs Xvfb, xdotool, ImageMagick and valgrind (tools/setup-debian.sh installs
+# them). Not part of the test command: it takes minutes.
+set -u
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+MINUTES=${1:-10}
+MEMCHECK_SECONDS=${2:-60}
+SEED=${3:-1}
+BUILD=${NOUGHTS_LONG_BUILD_DIR:-build-long}
+OUT=${NOUGHTS_LONG_OUT:-$(mktemp -d /tmp/noughts-long-run.XXXXXX)}
+mkdir -p "$OUT"
+SUMMARY="$OUT/summary.txt"
+: >"$SUMMARY"
+FAILURES=0
+PIDS=""
+
+say() { echo "$*" | tee -a "$SUMMARY"; }
+fail() { say "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
+
+# Ends only what this script started, by process id.
+stop_started() {
+  for pid in $PIDS; do kill "$pid" 2>/dev/null; done
+  for pid in $PIDS; do wait "$pid" 2>/dev/null; done
+  PIDS=""
+}
+trap stop_started EXIT
+
+for tool in Xvfb xdotool import convert valgrind cmake; do
+  command -v "$tool" >/dev/null || { echo "long-run.sh: $tool is missing (tools/setup-debian.sh installs it)" >&2; exit 2; }
+done
+
+echo "== building the game and the spy in $BUILD"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOUGHTS_BENCH=OFF -DNOUGHTS_TOOLS=OFF \
+  >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log" >&2; exit 2; }
+cmake --build "$BUILD" --target noughts reliability_spy -j 2 >>"$OUT/cmake.log" 2>&1 ||
+  { tail -30 "$OUT/cmake.log" >&2; exit 2; }
+GAME="$ROOT/$BUILD/shell/noughts"
+SPY="$ROOT/$BUILD/tests/libreliability_spy.so"
+
+WORK="$OUT/game"
+rm -rf "$WORK"
+mkdir -p "$WORK"
+cp -r data "$WORK/data"
+
+DISPLAYFILE="$OUT/xvfb.display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$DISPLAYFILE" 2>"$OUT/xvfb.log" &
+PIDS="$PIDS $!"
+for _ in $(seq 100); do [ -s "$DISPLAYFILE" ] && break; sleep 0.1; done
+[ -s "$DISPLAYFILE" ] || { echo "Xvfb did not start (see $OUT/xvfb.log)" >&2; exit 2; }
+export DISPLAY=":$(head -n 1 "$DISPLAYFILE")"
+# A plain 320 x 240 window, drawn flat out as on the handheld.
+unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
+
+RANDOM=$SEED
+# Every mapped key but Escape (which would end the run), and a few unmapped ones.
+KEYS=(Up Down Left Right KP_Up KP_Down KP_Left KP_Right KP_Home KP_Prior KP_End KP_Next KP_Begin
+  space Return KP_Enter BackSpace equal minus KP_Add KP_Subtract Prior Next
+  a z q Tab F1 Shift_L Control_L Home End Insert Delete 1 slash)
+KEYS_FED=0
+
+# One xdotool call with 1..8 random actions: a key pressed and released, a key
+# pressed and left down, a key released that may not be down, a mouse move.
+random_batch() {
+  local window=$1 n=$((RANDOM % 8 + 1)) args=() key
+  while [ "$n" -gt 0 ]; do
+    key=${KEYS[$((RANDOM % ${#KEYS[@]}))]}
+    case $((RANDOM % 10)) in
+      0) args+=(keydown "$key") ;;
+      1) args+=(keyup "$key") ;;
+      2) args+=(mousemove --window "$window" $((RANDOM % 320)) $((RANDOM % 240))) ;;
+      *) args+=(key --delay 0 "$key") ;;
+    esac
+    KEYS_FED=$((KEYS_FED + 1))
+    n=$((n - 1))
+  done
+  xdotool "${args[@]}" 2>/dev/null
+}
+
+release_all() {
+  xdotool keyup "${KEYS[@]}" 2>/dev/null
+}
+
+rss_kb() {
+  awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null
+}
+
+shot() { # window file: the window's pixels as a checksum, the picture kept
+  import -window "$1" "png:$2" 2>/dev/null && convert "$2" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Starts the game (optionally under a wrapper such as valgrind) and finds its window.
+start_game() { # log-prefix [wrapper...]
+  local prefix=$1
+  shift
+  (cd "$WORK" && exec env LD_PRELOAD="$SPY" RELSPY_LOG="$OUT/$prefix.spy.log" SDL_VIDEODRIVER=x11 \
+    SDL_AUDIODRIVER=dummy "$@" "$GAME" >"$OUT/$prefix.stdout" 2>"$OUT/$prefix.stderr") &
+  GAME_PID=$!
+  PIDS="$PIDS $GAME_PID"
+  WINDOW=""
+  local tries=600
+  while [ -z "$WINDOW" ] && [ "$tries" -gt 0 ] && kill -0 "$GAME_PID" 2>/dev/null; do
+    sleep 0.2
+    WINDOW=$(xdotool search --onlyvisible --name '^Noughts$' 2>/dev/null | head -n 1)
+    tries=$((tries - 1))
+  done
+  [ -n "$WINDOW" ] || { fail "$prefix: no window titled Noughts appeared"; return 1; }
+  # The window shows before the first frame: wait for the spy to see one.
+  tries=600
+  while ! grep -qx 'flip 1' "$OUT/$prefix.spy.log" 2>/dev/null && [ "$tries" -gt 0 ]; do
+    sleep 0.2
+    tries=$((tries - 1))
+  done
+  grep -qx 'flip 1' "$OUT/$prefix.spy.log" 2>/dev/null || { fail "$prefix: no frame was shown"; return 1; }
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+  return 0
+}
+
+# Is it still answering? New game, a screenshot, a placing key, another
+# screenshot: the X and the computer's O must have changed the window.
+answering() { # prefix index settle-seconds
+  release_all
+  xdotool key --delay 50 BackSpace 2>/dev/null
+  sleep "$3"
+  local before after
+  before=$(shot "$WINDOW" "$OUT/$1-check$2-before.png")
+  xdotool key Return 2>/dev/null
+  sleep "$3"
+  after=$(shot "$WINDOW" "$OUT/$1-check$2-after.png")
+  [ -n "$before" ] && [ -n "$after" ] && [ "$before" != "$after" ]
+}
+
+wait_exit() { # pid seconds: status in EXIT_STATUS
+  local tries=$(($2 * 10))
+  while [ "$tries" -gt 0 ] && kill -0 "$1" 2>/dev/null; do sleep 0.1; tries=$((tries - 1)); done
+  if kill -0 "$1" 2>/dev/null; then
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    EXIT_STATUS=timeout
+  else
+    wait "$1"
+    EXIT_STATUS=$?
+  fi
+}
+
+# Feeds random batches for a number of seconds, checking every check_every
+# seconds that the game still answers. Sets CHECKS and CHECKS_PASSED.
+play_for() { # prefix seconds check-every settle
+  local prefix=$1 end=$((SECONDS + $2)) next_check=$((SECONDS + $3)) index=0
+  CHECKS=0
+  CHECKS_PASSED=0
+  while [ "$SECONDS" -lt "$end" ]; do
+    kill -0 "$GAME_PID" 2>/dev/null || { fail "$prefix: the game died after $KEYS_FED keys"; return 1; }
+    random_batch "$WINDOW"
+    sleep 0.02
+    if [ "$SECONDS" -ge "$next_check" ]; then
+      index=$((index + 1))
+      CHECKS=$((CHECKS + 1))
+      if answering "$prefix" "$index" "$4"; then
+        CHECKS_PASSED=$((CHECKS_PASSED + 1))
+      else
+        fail "$prefix: check $index: the window did not change after a placing key"
+      fi
+      echo "$prefix: $((SECONDS / 60)) min, $KEYS_FED keys, resident $(rss_kb "$GAME_PID") kB" >>"$OUT/progress.log"
+      next_check=$((SECONDS + $3))
+    fi
+  done
+  release_all
+}
+
+quit_game() { # prefix seconds
+  xdotool key Escape 2>/dev/null
+  wait_exit "$GAME_PID" "$2"
+  PIDS=$(echo "$PIDS" | sed "s/ $GAME_PID\b//")
+  [ "$EXIT_STATUS" = 1 ] || fail "$1: exit status $EXIT_STATUS after Escape, not 1 (no menu program here)"
+}
+
+say "long run, seed $SEED, $(date -u +%Y-%m-%dT%H:%MZ), $(uname -m), $(nproc) cores"
+
+if [ "$MINUTES" -gt 0 ]; then
+  say "== Xvfb: random keys for $MINUTES minutes"
+  KEYS_FED=0
+  if start_game xvfb; then
+    sleep 5 # start-up done and SDL's buffers in place
+    rss_start=$(rss_kb "$GAME_PID")
+    answering xvfb 0 0.3 || fail "xvfb: the fresh game did not answer a placing key"
+    play_for xvfb $((MINUTES * 60)) 60 0.3
+    rss_end=$(rss_kb "$GAME_PID")
+    quit_game xvfb 30
+    frames=$(awk '/^flips / {print $2}' "$OUT/xvfb.spy.log")
+    say "minutes: $MINUTES; keys and mouse moves fed: $KEYS_FED; frames shown: ${frames:-?}"
+    say "answering checks passed: $CHECKS_PASSED of $CHECKS"
+    say "resident memory: ${rss_start} kB at start, ${rss_end} kB at the end"
+    say "exit status after Escape: $EXIT_STATUS"
+    # The game allocates nothing while it runs: allow only a page-level wobble.
+    if [ -n "$rss_start" ] && [ -n "$rss_end" ] && [ $((rss_end - rss_start)) -gt 1024 ]; then
+      fail "xvfb: resident memory grew by $((rss_end - rss_start)) kB"
+    fi
+  fi
+fi
+
+if [ "$MEMCHECK_SECONDS" -gt 0 ]; then
+  say "== memcheck: random keys for $MEMCHECK_SECONDS seconds under valgrind"
+  KEYS_FED=0
+  # SDL's software renderer and no OpenGL scaling: Mesa's GLX crashes under
+  # valgrind, and an emulated OpenGL there would draw about a frame a second.
+  if start_game memcheck SDL_RENDER_DRIVER=software SDL12COMPAT_OPENGL_SCALING=0 valgrind --tool=memcheck --error-limit=no \
+    --track-origins=yes --suppressions="$ROOT/tests/reliability/memcheck.supp" \
+    --log-file="$OUT/memcheck.valgrind.log"; then
+    answering memcheck 0 3 || fail "memcheck: the fresh game did not answer a placing key"
+    play_for memcheck "$MEMCHECK_SECONDS" 20 3
+    quit_game memcheck 120
+    frames=$(awk '/^flips / {print $2}' "$OUT/memcheck.spy.log")
+    invalid=$(grep -cE 'Invalid (read|write|free)|Mismatched free|Source and destination overlap' \
+      "$OUT/memcheck.valgrind.log")
+    errors=$(sed -n "s/^==$GAME_PID== ERROR SUMMARY: \([0-9]*\) errors.*suppressed: \([0-9]*\).*/\1 errors, \2 suppressed/p" \
+      "$OUT/memcheck.valgrind.log")
+    say "seconds: $MEMCHECK_SECONDS; keys and mouse moves fed: $KEYS_FED; frames shown: ${frames:-?}"
+    say "answering checks passed: $CHECKS_PASSED of $CHECKS"
+    say "memcheck: ${invalid} invalid accesses; error summary: ${errors:-?} (all kinds, system libraries included)"
+    say "exit status after Escape: $EXIT_STATUS"
+    [ "$invalid" = 0 ] || fail "memcheck: invalid accesses, see $OUT/memcheck.valgrind.log"
+  fi
+fi
+
+stop_started
+say "logs and screenshots: $OUT"
+if [ "$FAILURES" -ne 0 ]; then
+  say "$FAILURES failure(s)"
+  exit 1
+fi
+say "long run passed"
