@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game_state.h"
@@ -52,6 +53,16 @@ int main(int, char**)
 
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         std::fprintf(stderr, "SDL could not be initialized: %s\n", SDL_GetError());
+        return 1;
+    }
+    // With no display at all, SDL 2 underneath sdl12-compat falls back to its
+    // invisible offscreen driver, and the game would run unseen for ever. Only
+    // an explicit request gets that driver; otherwise it is a failed start.
+    char driver[32] = "";
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (SDL_VideoDriverName(driver, sizeof driver) != nullptr && std::strcmp(driver, "offscreen") == 0 &&
+        (requested == nullptr || std::strcmp(requested, "offscreen") != 0)) {
+        std::fprintf(stderr, "SDL could not be initialized: %s\n", "no display to show the game on");
         return 1;
     }
     // The desktop window's title; the handheld has no window.
