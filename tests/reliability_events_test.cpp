@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,12 @@ struct HostileBatch {
     int crossesAfter;    // X marks on the board after the idle step, -1: not looked at
     long sessionsAfter;  // quits that ended a game
 };
+
+// Test names in ctest show the case, not its bytes.
+void PrintTo(const HostileBatch& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class HostileBatches : public testing::TestWithParam<HostileBatch> {};
 

@@ -373,5 +373,8 @@ std::vector<SDL_Event> batchFromBytes(const std::uint8_t* data, std::size_t size
         }
         batch.push_back(event);
     }
+    // A tail too short for an event ends the input.
+    if (offset + 3 > size)
+        offset = size;
     return batch;
 }
