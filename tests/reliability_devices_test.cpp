@@ -24,10 +24,11 @@ void expectOneMoveShown(const std::string& dir, int column)
     int reply = chooseMove(MARK_COMPUTER, board);
     ASSERT_GE(reply, 0);
     board[reply] = MARK_COMPUTER;
-    SDL_Surface* expected = composeFrame(dir, board, column, 0, 5);
+    std::vector<SDL_Rect> covered;
+    SDL_Surface* expected = composeFrame(dir, board, column, 0, 5, covered);
     SDL_Surface* shown = lastFrame(dir);
     ASSERT_NE(shown, nullptr) << "no frame was saved at the hand-off";
-    EXPECT_EQ(differingPixels(shown, expected), 0) << "see " << dir << "/last-frame.bmp";
+    EXPECT_EQ(differingPixels(shown, expected, covered), 0) << "see " << dir << "/last-frame.bmp";
     SDL_FreeSurface(expected);
     SDL_FreeSurface(shown);
 }

@@ -85,7 +85,7 @@ random_batch() {
     KEYS_FED=$((KEYS_FED + 1))
     n=$((n - 1))
   done
-  xdotool "${args[@]}" 2>/dev/null
+  timeout 30 xdotool "${args[@]}" 2>/dev/null
 }
 
 release_all() {
@@ -97,7 +97,7 @@ rss_kb() {
 }
 
 shot() { # window file: the window's pixels as a checksum, the picture kept
-  import -window "$1" "png:$2" 2>/dev/null && convert "$2" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+  timeout 30 import -window "$1" "png:$2" 2>/dev/null && convert "$2" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
 # Starts the game (optionally under a wrapper such as valgrind) and finds its window.
@@ -211,27 +211,29 @@ if [ "$MINUTES" -gt 0 ]; then
 fi
 
 if [ "$MEMCHECK_SECONDS" -gt 0 ]; then
-  say "== memcheck: random keys for $MEMCHECK_SECONDS seconds under valgrind"
-  KEYS_FED=0
-  # SDL's software renderer and no OpenGL scaling: Mesa's GLX crashes under
-  # valgrind, and an emulated OpenGL there would draw about a frame a second.
-  if start_game memcheck SDL_RENDER_DRIVER=software SDL12COMPAT_OPENGL_SCALING=0 valgrind --tool=memcheck --error-limit=no \
-    --track-origins=yes --suppressions="$ROOT/tests/reliability/memcheck.supp" \
-    --log-file="$OUT/memcheck.valgrind.log"; then
-    answering memcheck 0 3 || fail "memcheck: the fresh game did not answer a placing key"
-    play_for memcheck "$MEMCHECK_SECONDS" 20 3
-    quit_game memcheck 120
-    frames=$(awk '/^flips / {print $2}' "$OUT/memcheck.spy.log")
-    invalid=$(grep -cE 'Invalid (read|write|free)|Mismatched free|Source and destination overlap' \
-      "$OUT/memcheck.valgrind.log")
-    errors=$(sed -n "s/^==$GAME_PID== ERROR SUMMARY: \([0-9]*\) errors.*suppressed: \([0-9]*\).*/\1 errors, \2 suppressed/p" \
-      "$OUT/memcheck.valgrind.log")
-    say "seconds: $MEMCHECK_SECONDS; keys and mouse moves fed: $KEYS_FED; frames shown: ${frames:-?}"
-    say "answering checks passed: $CHECKS_PASSED of $CHECKS"
-    say "memcheck: ${invalid} invalid accesses; error summary: ${errors:-?} (all kinds, system libraries included)"
-    say "exit status after Escape: $EXIT_STATUS"
-    [ "$invalid" = 0 ] || fail "memcheck: invalid accesses, see $OUT/memcheck.valgrind.log"
-  fi
+  say "== memcheck: random play for $MEMCHECK_SECONDS seconds under valgrind"
+  # SDL's dummy video driver, with the spy pressing random buttons and keys
+  # after every frame and quitting at the end: no X server to stall the
+  # slowed-down game, and the same seed plays the same way.
+  (cd "$WORK" && exec timeout -k 10 $((MEMCHECK_SECONDS * 5 + 300)) env LD_PRELOAD="$SPY" \
+    RELSPY_LOG="$OUT/memcheck.spy.log" RELSPY_PLAY_SECONDS="$MEMCHECK_SECONDS" RELSPY_SEED="$SEED" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    valgrind --tool=memcheck --error-limit=no --track-origins=yes \
+    --suppressions="$ROOT/tests/reliability/memcheck.supp" --log-file="$OUT/memcheck.valgrind.log" \
+    "$GAME" >"$OUT/memcheck.stdout" 2>"$OUT/memcheck.stderr")
+  EXIT_STATUS=$?
+  frames=$(awk '/^flips / {print $2}' "$OUT/memcheck.spy.log")
+  pushed=$(awk '/^events pushed / {print $3}' "$OUT/memcheck.spy.log")
+  invalid=$(grep -cE 'Invalid (read|write|free)|Mismatched free|Source and destination overlap' \
+    "$OUT/memcheck.valgrind.log")
+  errors=$(sed -n 's/^==[0-9]*== ERROR SUMMARY: \([0-9]*\) errors.*suppressed: \([0-9]*\).*/\1 errors, \2 suppressed/p' \
+    "$OUT/memcheck.valgrind.log" | head -n 1)
+  say "seconds: $MEMCHECK_SECONDS; events pushed: ${pushed:-?}; frames shown: ${frames:-?}"
+  say "memcheck: ${invalid} invalid accesses; error summary: ${errors:-?} (all kinds, system libraries included)"
+  say "exit status after the quit: $EXIT_STATUS"
+  [ "$EXIT_STATUS" = 1 ] || fail "memcheck: exit status $EXIT_STATUS, not 1"
+  [ -n "$pushed" ] || fail "memcheck: the random play did not finish"
+  [ "$invalid" = 0 ] || fail "memcheck: invalid accesses, see $OUT/memcheck.valgrind.log"
 fi
 
 stop_started

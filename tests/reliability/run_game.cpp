@@ -160,7 +160,7 @@ SDL_Surface* lastFrame(const std::string& dir)
 }
 
 SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCol, int cursorRow,
-                          int volumeLevel)
+                          int volumeLevel, std::vector<SDL_Rect>& covered)
 {
     SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
     SDL_FillRect(frame, nullptr, 0);
@@ -170,6 +170,8 @@ SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCo
             return;
         SDL_Rect at = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
         SDL_BlitSurface(image, nullptr, frame, &at);
+        covered.push_back({static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(image->w),
+                           static_cast<Uint16>(image->h)});
         SDL_FreeSurface(image);
     };
     put("bg.png", 0, 0);
@@ -184,11 +186,12 @@ SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCo
     for (int k = 0; k < volumeLevel; k++) {
         SDL_Rect square = {static_cast<Sint16>(14 + 6 * k), 228, 5, 5};
         SDL_FillRect(frame, &square, 0x0D05);
+        covered.push_back(square);
     }
     return frame;
 }
 
-long differingPixels(SDL_Surface* a, SDL_Surface* b)
+long differingPixels(SDL_Surface* a, SDL_Surface* b, const std::vector<SDL_Rect>& covered)
 {
     if (a == nullptr || b == nullptr || a->w != b->w || a->h != b->h)
         return -1;
@@ -198,6 +201,11 @@ long differingPixels(SDL_Surface* a, SDL_Surface* b)
     SDL_LockSurface(b);
     for (int y = 0; y < a->h; y++) {
         for (int x = 0; x < a->w; x++) {
+            int inside = 0;
+            for (const SDL_Rect& place : covered)
+                inside |= x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h;
+            if (!inside)
+                continue;
             Uint8 rgbA[3];
             Uint8 rgbB[3];
             SDL_Surface* surfaces[] = {a, b};

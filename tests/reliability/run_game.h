@@ -38,12 +38,15 @@ GameOutcome runGame(const std::string& dir, const GameOptions& options);
 SDL_Surface* lastFrame(const std::string& dir);
 
 // The frame the game should show for a board without a line: background,
-// marks, cursor and the volume bar, composed from dir's pictures.
+// marks, cursor and the volume bar, composed from dir's pictures. The places
+// drawn are added to covered: a background smaller than the screen leaves the
+// rest as the screen's memory happened to be, which no test can expect.
 SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCol, int cursorRow,
-                          int volumeLevel);
+                          int volumeLevel, std::vector<SDL_Rect>& covered);
 
-// Pixels where the two frames differ by more than a rounding step.
-long differingPixels(SDL_Surface* a, SDL_Surface* b);
+// Pixels inside the covered places where the two frames differ by more than a
+// rounding step; -1 when they differ in size.
+long differingPixels(SDL_Surface* a, SDL_Surface* b, const std::vector<SDL_Rect>& covered);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

@@ -14,6 +14,10 @@
 //                     key 275, after frame 9 ask to quit. Events: jdN/juN pad
 //                     button N down/up, kdN/kuN key N down/up, m mouse motion,
 //                     q quit.
+// RELSPY_PLAY_SECONDS if set, after every frame for that many seconds push a few
+//                     random presses, releases and keys (never Start, Escape or
+//                     quit), then ask to quit: play without a display or a pad
+// RELSPY_SEED         seed of that random play (default 1)
 //
 // It reaches SDL only through dlsym and is built without sanitizers, so it can
 // be preloaded into the sanitized game as well.
@@ -22,6 +26,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -123,6 +128,53 @@ void runScript(long frame)
     }
 }
 
+// Random play for a while, then quit; the count of events lands in the log.
+void playRandomly()
+{
+    static const char* seconds = std::getenv("RELSPY_PLAY_SECONDS");
+    if (seconds == nullptr)
+        return;
+    static long started = -1;
+    static long pushed = 0;
+    static int quitting = 0;
+    static unsigned state = static_cast<unsigned>(std::atoi(std::getenv("RELSPY_SEED") ? std::getenv("RELSPY_SEED") : "1"));
+    static const int keys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_KP7, SDLK_KP3, SDLK_SPACE,
+                               SDLK_RETURN, SDLK_BACKSPACE, SDLK_EQUALS, SDLK_MINUS, SDLK_PAGEUP, SDLK_a, SDLK_F1};
+    auto next = [] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    long now = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+    if (started < 0)
+        started = now;
+    if (quitting)
+        return;
+    if (now - started >= std::atol(seconds) * 1000) {
+        record("events pushed " + std::to_string(pushed));
+        push("q");
+        quitting = 1;
+        return;
+    }
+    for (unsigned n = next() % 4 + 1; n > 0; n--) {
+        unsigned pick = next() % 10;
+        int button = static_cast<int>(next() % 19);
+        if (button == 8)
+            button = 9;
+        int key = keys[next() % (sizeof keys / sizeof keys[0])];
+        if (pick < 4)
+            push("jd" + std::to_string(button));
+        else if (pick < 6)
+            push("ju" + std::to_string(button));
+        else if (pick < 8)
+            push((next() % 2 ? "kd" : "ku") + std::to_string(key));
+        else
+            push("m");
+        pushed++;
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -166,6 +218,7 @@ int SDL_Flip(SDL_Surface* screen)
     if (flips == 1)
         record("flip 1");
     runScript(flips);
+    playRandomly();
     return result;
 }
 
