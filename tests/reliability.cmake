@@ -3,18 +3,6 @@ if(NOT TARGET noughts_shell)
   return()
 endif()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(RELIABILITY_SDL REQUIRED sdl)
-find_package(PNG REQUIRED)
-
-# Preloaded into the real game: records the hand-off and frames, feeds scripted
-# events. Free of sanitizers so that it loads into the sanitized game as well.
-add_library(reliability_spy MODULE reliability/spy.cpp)
-target_include_directories(reliability_spy PRIVATE ${RELIABILITY_SDL_INCLUDE_DIRS})
-target_compile_options(reliability_spy PRIVATE -fno-sanitize=all)
-target_link_options(reliability_spy PRIVATE -fno-sanitize=all)
-target_link_libraries(reliability_spy PRIVATE ${CMAKE_DL_LIBS})
-
 # The event-stream harness, shared by the test and the fuzz target.
 add_library(reliability_harness STATIC reliability/event_harness.cpp)
 target_include_directories(reliability_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/reliability)
@@ -27,7 +15,21 @@ gtest_discover_tests(reliability_events_test TEST_PREFIX "reliability." DISCOVER
   PROPERTIES TIMEOUT 300)
 
 # The real game started from outside, with broken files and missing devices.
-if(TARGET noughts)
+# Not when cross-compiling: the test starts the game itself and preloads the
+# spy into it, which an emulator running the test cannot do.
+if(TARGET noughts AND NOT CMAKE_CROSSCOMPILING)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(RELIABILITY_SDL REQUIRED sdl)
+  find_package(PNG REQUIRED)
+
+  # Preloaded into the real game: records the hand-off and frames, feeds scripted
+  # events. Free of sanitizers so that it loads into the sanitized game as well.
+  add_library(reliability_spy MODULE reliability/spy.cpp)
+  target_include_directories(reliability_spy PRIVATE ${RELIABILITY_SDL_INCLUDE_DIRS})
+  target_compile_options(reliability_spy PRIVATE -fno-sanitize=all)
+  target_link_options(reliability_spy PRIVATE -fno-sanitize=all)
+  target_link_libraries(reliability_spy PRIVATE ${CMAKE_DL_LIBS})
+
   add_executable(reliability_game_test
     reliability_files_test.cpp reliability_devices_test.cpp reliability/run_game.cpp)
   target_include_directories(reliability_game_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/reliability)
