@@ -1,9 +1,6 @@
 // The game's whole life: start-up, the loop, and the hand-off to the handheld's menu.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,40 +9,8 @@
 #include "game_state.h"
 #include "handoff.h"
 #include "loop.h"
+#include "picture_file.h"
 #include "sound.h"
-
-// 1 if path is a PNG file whose chunks run past its end before the closing
-// IEND chunk, else 0 (files that are not PNG at all are left to the loader).
-// SDL_image's PNG reader does not notice the end of a file cut inside an
-// ancillary chunk and reads that stale chunk again for ever, so such a file
-// must never reach it.
-static int pngCutShort(const char* path)
-{
-    int file = open(path, O_RDONLY);
-    if (file < 0)
-        return 0;
-    struct stat status;
-    unsigned char bytes[8];
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    int cutShort = 0;
-    if (fstat(file, &status) == 0 && pread(file, bytes, 8, 0) == 8 &&
-        std::memcmp(bytes, signature, 8) == 0) {
-        // Each chunk: a 4-byte length, a 4-byte type, the data and a 4-byte CRC.
-        long long size = status.st_size;
-        long long at = 8;
-        cutShort = 1;
-        while (at + 12 <= size && pread(file, bytes, 8, at) == 8) {
-            if (std::memcmp(bytes + 4, "IEND", 4) == 0) {
-                cutShort = 0;
-                break;
-            }
-            long long length = static_cast<long long>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
-            at += 12 + length;
-        }
-    }
-    close(file);
-    return cutShort;
-}
 
 int main(int, char**)
 {
@@ -89,10 +54,7 @@ int main(int, char**)
     };
     for (const Picture& picture : pictures) {
         // Used in the loader's own pixel format, so its transparency applies.
-        if (pngCutShort(picture.path))
-            SDL_SetError("the file ends in the middle of the picture");
-        else
-            *picture.image = IMG_Load(picture.path);
+        *picture.image = loadPicture(picture.path);
         if (*picture.image == nullptr) {
             // Back to the menu rather than on to a crash at the first blit.
             std::fprintf(stderr, "Could not load %s: %s\n", picture.path, SDL_GetError());

@@ -1,6 +1,6 @@
 # Tests of the game shell: unit tests under SDL's dummy drivers, and the real game started from outside.
 if(TARGET noughts_shell)
-  add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp)
+  add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp shell_picture_test.cpp)
   target_link_libraries(shell_tests PRIVATE noughts_shell GTest::gtest_main)
   # The loop tests count the frames the shell flips.
   target_link_options(shell_tests PRIVATE -Wl,--wrap=SDL_Flip)
