@@ -46,7 +46,8 @@ std::string writeFile(const std::string& name, const Bytes& bytes)
     std::string path = testing::TempDir() + "noughts_picture_" + name;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
     }
     return path;
