@@ -1,6 +1,6 @@
 # What one frame costs to draw: the game's drawFrame under callgrind, for the pictures in data/ and for true-colour versions of them.
 if(TARGET noughts_shell AND TARGET make_pictures)
-  add_executable(frame_cost frame_cost.cpp)
+  add_executable(frame_cost frame_cost.cpp frame_scene.cpp)
   target_link_libraries(frame_cost PRIVATE noughts_shell)
 
   set(FRAME_SETS ${CMAKE_CURRENT_BINARY_DIR}/frame_pictures)

@@ -3,7 +3,6 @@
 //   frame_cost measure DATA_DIR SCENE   draws one warm-up frame, then one frame with callgrind collecting
 //   frame_cost report DATA_DIR...       runs `measure` under valgrind for every scene and prints a table
 #include <SDL.h>
-#include <SDL_image.h>
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -15,65 +14,16 @@
 
 #include "board.h"
 #include "frame.h"
+#include "frame_scene.h"
 #include "game_state.h"
 
 namespace {
 
-struct Scene {
-    const char* name;
-    const char* what;
-    int cells[9];
-    int volumeLevel;
-};
-
-// Boards as cell values, index = column * 3 + row.
-const Scene SCENES[] = {
-    {"opening", "an X and an O, the cursor, volume 5", {1, 0, 0, 0, 2, 0, 0, 0, 0}, 5},
-    {"full", "nine marks, no line, the cursor, volume 10", {1, 2, 1, 2, 1, 1, 2, 1, 2}, 10},
-    {"won", "five marks, the win banner, volume 5", {1, 2, 0, 1, 2, 0, 1, 0, 0}, 5},
-    {"lost", "nine marks, the lose banner, volume 10", {1, 1, 2, 2, 2, 1, 2, 1, 1}, 10},
-};
-
-SDL_Surface* load(const std::string& dir, const char* name)
-{
-    SDL_Surface* image = IMG_Load((dir + "/" + name).c_str());
-    if (image == nullptr) {
-        std::fprintf(stderr, "cannot load %s/%s: %s\n", dir.c_str(), name, SDL_GetError());
-        std::exit(1);
-    }
-    return image;
-}
-
 int measure(const std::string& dir, const Scene& scene)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    GameState state;
+    if (!setUpScene(state, dir, scene))
         return 1;
-    }
-    GameState state = {};
-    // The same video mode and loading as the game's start-up.
-    state.screen = SDL_SetVideoMode(320, 240, 16, SDL_SRCALPHA);
-    if (state.screen == nullptr) {
-        std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
-        return 1;
-    }
-    state.loseImage = load(dir, "loose.png");
-    state.winImage = load(dir, "win.png");
-    state.backgroundImage = load(dir, "bg.png");
-    state.cursorImage = load(dir, "pen.png");
-    state.playerImage = load(dir, "x.png");
-    state.computerImage = load(dir, "o.png");
-    state.overlayRect = {60, 45, 200, 150};
-    state.backgroundRect = {0, 0, static_cast<Uint16>(state.backgroundImage->w),
-                            static_cast<Uint16>(state.backgroundImage->h)};
-    state.cursorRect = {70, 60, static_cast<Uint16>(state.cursorImage->w), static_cast<Uint16>(state.cursorImage->h)};
-    for (int i = 0; i < 9; ++i) {
-        state.board[i] = scene.cells[i];
-    }
-    state.cursorCol = 2;
-    state.cursorRow = 2;
-    state.volumeLevel = scene.volumeLevel;
 
     // The first blit of each picture builds SDL's colour map; the game pays that once.
     drawFrame(state);
@@ -92,7 +42,7 @@ std::string formats(const std::string& dir)
     SDL_Init(SDL_INIT_VIDEO);
     std::string text;
     for (const char* name : {"bg.png", "x.png", "pen.png", "win.png"}) {
-        SDL_Surface* image = load(dir, name);
+        SDL_Surface* image = loadScenePicture(dir, name);
         const char* kind = image->format->BitsPerPixel == 8 ? "palette"
                            : image->format->Amask != 0      ? "RGBA"
                                                             : "RGB";
@@ -131,11 +81,8 @@ long long collected(const std::string& self, const std::string& dir, const Scene
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "measure") == 0) {
-        for (const Scene& scene : SCENES) {
-            if (std::strcmp(scene.name, argv[3]) == 0) {
-                return measure(argv[2], scene);
-            }
-        }
+        if (const Scene* scene = findScene(argv[3]))
+            return measure(argv[2], *scene);
     }
     if (argc >= 3 && std::strcmp(argv[1], "report") == 0) {
         std::printf("| pictures | formats as loaded |");

@@ -32,7 +32,7 @@ SDL_FLAGS=$(PKG_CONFIG_DIR='' PKG_CONFIG_SYSROOT_DIR="$SYSROOT" \
 $CXX $CXXFLAGS -Irules -Ibench -o "$OUT/reply_cost" bench/reply_cost.cpp bench/reference_search.cpp \
   "$BUILD/rules/libnoughts_rules.a"
 # shellcheck disable=SC2086
-$CXX $CXXFLAGS -Irules -Ishell -o "$OUT/arm_frame_cost" bench/arm_frame_cost.cpp \
+$CXX $CXXFLAGS -Irules -Ishell -Ibench -o "$OUT/arm_frame_cost" bench/arm_frame_cost.cpp bench/frame_scene.cpp \
   "$BUILD/shell/libnoughts_shell.a" "$BUILD/rules/libnoughts_rules.a" $SDL_FLAGS
 
 # count FUNCTION CALL PROGRAM ARGS...: the instructions of the CALL-th call of FUNCTION.

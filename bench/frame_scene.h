@@ -1,0 +1,28 @@
+// The scenes whose frames are counted, and the game's own start-up of screen and pictures for them.
+#ifndef NOUGHTS_BENCH_FRAME_SCENE_H
+#define NOUGHTS_BENCH_FRAME_SCENE_H
+
+#include <string>
+
+#include "game_state.h"
+
+struct Scene {
+    const char* name;
+    const char* what;
+    int cells[9]; // index = column * 3 + row
+    int volumeLevel;
+};
+
+extern const Scene SCENES[4];
+
+// The scene called name, or null.
+const Scene* findScene(const char* name);
+
+// The picture dir/name as the loader returns it; ends the program if it cannot.
+SDL_Surface* loadScenePicture(const std::string& dir, const char* name);
+
+// SDL's dummy video driver, the game's video mode, the pictures of dir and the
+// scene's board, cursor (bottom-right) and volume. 1 on success.
+int setUpScene(GameState& state, const std::string& dir, const Scene& scene);
+
+#endif
