@@ -13,18 +13,8 @@ CMAKE=$1 BUILD=$2 SOURCE_DATA=$3
 shift 3
 EMULATOR=("$@")
 
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-check_eq() { # description expected actual
-  if [ "$2" != "$3" ]; then
-    fail "$1"
-    echo "  expected: $(printf '%q' "$2")" >&2
-    echo "  actual:   $(printf '%q' "$3")" >&2
-  fi
-}
+# fail and check_eq, shared with the other tests that run the game from outside.
+. "$(dirname "$0")/e2e/lib.sh"
 
 # A space in the prefix checks the quoting of the launcher and the menu entry.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/noughts-install.XXXXXX")
