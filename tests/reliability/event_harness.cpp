@@ -36,6 +36,19 @@ int isEmpty(const GameState& state)
     return count(state, MARK_EMPTY) == 9;
 }
 
+// How many cells differ between the two boards; lastChanged is the highest of them.
+int changedCells(const GameState& before, const GameState& after, int& lastChanged)
+{
+    int changed = 0;
+    for (int cell = 0; cell < 9; cell++) {
+        if (before.board[cell] != after.board[cell]) {
+            changed++;
+            lastChanged = cell;
+        }
+    }
+    return changed;
+}
+
 int isPlaceButton(int button)
 {
     return button == BUTTON_A || button == BUTTON_B || button == BUTTON_X || button == BUTTON_Y ||
@@ -100,14 +113,8 @@ std::string checkEvent(const GameState& before, const GameState& after, const SD
     if (after.gameOver != before.gameOver)
         return "an event changed gameOver, which only a frame sets";
 
-    int changed = 0;
     int changedCell = -1;
-    for (int cell = 0; cell < 9; cell++) {
-        if (before.board[cell] != after.board[cell]) {
-            changed++;
-            changedCell = cell;
-        }
-    }
+    int changed = changedCells(before, after, changedCell);
     if (changed == 0) {
         if (after.replyPending && !before.replyPending)
             return "a reply became owed without a new X";
@@ -159,14 +166,8 @@ std::string checkIdleStep(const GameState& before, const GameState& after, int r
         return "volume level outside 0..10 after the idle step";
 
     int lineBefore = hasLine(MARK_PLAYER, before.board) || hasLine(MARK_COMPUTER, before.board);
-    int changed = 0;
     int changedCell = -1;
-    for (int cell = 0; cell < 9; cell++) {
-        if (before.board[cell] != after.board[cell]) {
-            changed++;
-            changedCell = cell;
-        }
-    }
+    int changed = changedCells(before, after, changedCell);
     if (changed != 0) {
         if (changed != 1 || before.board[changedCell] != MARK_EMPTY ||
             after.board[changedCell] != MARK_COMPUTER)
