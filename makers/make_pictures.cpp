@@ -1,6 +1,7 @@
-// Draws the game's six pictures and its desktop icon into a folder: make_pictures OUT_DIR FONT_DIR [--layout auto|rgb|rgba].
+// Draws the game's six pictures, the desktop edition of the background (in desktop/) and the desktop icon into a folder: make_pictures OUT_DIR FONT_DIR [--layout auto|rgb|rgba].
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "art/canvas.h"
@@ -19,6 +20,20 @@ const int BAR_Y = 228;
 const int BAR_STEP = 6;
 const int BAR_SQUARE = 5;
 const int BAR_SQUARES = 10;
+const int SCREEN_WIDTH = 320;
+const int SCREEN_HEIGHT = 240;
+// The banners are drawn with their top-left corner here, over a 200 x 150 area.
+const int OVERLAY_X = 60;
+const int OVERLAY_Y = 45;
+const int OVERLAY_WIDTH = 200;
+const int OVERLAY_HEIGHT = 150;
+// The side panel with the help starts here; a banner's drawn part ends before it.
+const int SIDEBAR_LEFT = 228;
+const int BANNER_RIGHT = SIDEBAR_LEFT - 2;
+const int BANNER_TEXT_SIZE = 26;
+// The rows (and columns) of its cell's square that a mark's picture draws on, shadow included.
+const int MARK_FIRST = 5;
+const int MARK_LAST = 46;
 
 // One palette for everything, so the pictures belong together.
 const Colour GROUND_TOP = rgb(0x243456);
@@ -38,6 +53,8 @@ const Colour LABEL = rgb(0xE9E3D3);
 const Colour KEY = rgb(0xC9D2E8);
 const Colour KEY_TEXT = rgb(0x1E2840);
 const Colour OUTLINE = rgb(0x141A2A);
+const Colour PAD_BUTTON = rgb(0x161E33);
+const Colour PAD_TEXT = rgb(0xFFD166);
 const Colour CLEAR = Colour{0, 0, 0, 0};
 
 struct Settings {
@@ -136,10 +153,63 @@ int keyCap(Canvas& canvas, const Settings& s, int x, int top, const std::string&
     return width;
 }
 
-Canvas drawBackground(const Settings& s)
+// A small gamepad, pixel by pixel like the speaker: '#' is the body, the rest shows the ground.
+void gamepad(Canvas& canvas, int x, int y, Colour colour)
 {
-    Canvas canvas = makeCanvas(320, 240, GROUND_TOP);
-    fillShapePainted(canvas, 0, 0, 320, 240, [](Point) { return -1.0f; },
+    static const char* const rows[] = {
+        ".###########.",
+        "#############",
+        "##.######.###",
+        "#...####.#.##",
+        "##.######.###",
+        "#############",
+        "####.....####",
+        "###.......###",
+        ".#.........#.",
+    };
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; rows[r][c] != 0; ++c) {
+            if (rows[r][c] == '#') {
+                blendPixel(canvas, x + c, y + r, colour, 1.0f);
+            }
+        }
+    }
+}
+
+// A gamepad button for the controls list: dark, like the pad's own, set flush right at `right`.
+void padButton(Canvas& canvas, const Settings& s, int right, int top, const std::string& name)
+{
+    const int size = 8;
+    int width = std::max(textWidth(s.bold, size, name) + 6, 12);
+    float x = static_cast<float>(right - width);
+    fillRoundRect(canvas, x + 0.5f, top + 1.5f, right + 0.5f, top + 13.5f, 6.0f, rgb(0x121828, 0.6f));
+    fillRoundRect(canvas, x, top, static_cast<float>(right), top + 12.5f, 6.0f, PAD_BUTTON);
+    drawTextCentred(canvas, s.bold, size, static_cast<int>(x) + width / 2, top + 9, name, PAD_TEXT, CLEAR, 0.0f,
+                    CLEAR);
+}
+
+// The handheld's edition names the pad's buttons; the desktop's the keyboard's keys, with the
+// standard gamepad's buttons flush right under a small pad.
+enum class Edition { Handheld, Desktop };
+
+struct Control {
+    const char* handheldButton;
+    const char* key;
+    const char* padButton;
+    const char* does;
+};
+
+const Control CONTROLS[] = {
+    {"A", "Space", "A", "place your X"},
+    {"SELECT", "Bksp", "BACK", "new game"},
+    {"START", "Esc", "START", "quit"},
+    {"VOL +/\u2212", "= / \u2212", "RT/LT", "music volume"},
+};
+
+Canvas drawBackground(const Settings& s, Edition edition)
+{
+    Canvas canvas = makeCanvas(SCREEN_WIDTH, SCREEN_HEIGHT, GROUND_TOP);
+    fillShapePainted(canvas, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, [](Point) { return -1.0f; },
                      [](Point p) { return mix(GROUND_TOP, GROUND_BOTTOM, p.y / 240.0f); });
 
     // The board: a sheet of paper with the grid in the gaps between the cells.
@@ -152,9 +222,10 @@ Canvas drawBackground(const Settings& s)
     }
 
     // The side panel: the game's name and its controls.
-    fillRoundRect(canvas, 228.0f + 2, 10.0f + 3, 314.0f + 2, 230.0f + 3, 8.0f, SHADOW);
-    fillRoundRect(canvas, 228.0f, 10.0f, 314.0f, 230.0f, 8.0f, PANEL_EDGE);
-    fillRoundRect(canvas, 229.5f, 11.5f, 312.5f, 228.5f, 7.0f, PANEL);
+    const float panel = static_cast<float>(SIDEBAR_LEFT);
+    fillRoundRect(canvas, panel + 2, 10.0f + 3, 314.0f + 2, 230.0f + 3, 8.0f, SHADOW);
+    fillRoundRect(canvas, panel, 10.0f, 314.0f, 230.0f, 8.0f, PANEL_EDGE);
+    fillRoundRect(canvas, panel + 1.5f, 11.5f, 312.5f, 228.5f, 7.0f, PANEL);
     drawTextCentred(canvas, s.bold, 17, 271, 34, "Noughts", TITLE, OUTLINE, 1.2f, CLEAR);
     // A little X and O under the name, the game in two marks.
     fillCapsule(canvas, {253.5f, 42.5f}, {260.5f, 49.5f}, 1.6f, CROSS);
@@ -165,21 +236,28 @@ Canvas drawBackground(const Settings& s)
     fillRoundRect(canvas, 236.0f, 57.0f, 306.0f, 58.0f, 0.5f, PANEL_EDGE);
 
     const int left = 236;
+    const int right = 306;
+    if (edition == Edition::Desktop) {
+        // The pad column's heading sits on the rule, over the pad's buttons.
+        fillRoundRect(canvas, right - 17.0f, 53.0f, right + 1.0f, 63.0f, 2.0f, PANEL);
+        gamepad(canvas, right - 13, 53, LABEL);
+    }
     int top = 66;
-    // The A button is round and red on the handheld.
-    fillCircle(canvas, {left + 7.0f, top + 7.5f}, 7.0f, rgb(0x121828, 0.6f));
-    fillCircle(canvas, {left + 6.5f, top + 6.5f}, 7.0f, CROSS);
-    drawTextCentred(canvas, s.bold, 9, left + 7, top + 10, "A", rgb(0xFFFFFF), CLEAR, 0.0f, CLEAR);
-    drawText(canvas, s.regular, 10, left, top + 26, "place your X", LABEL);
-    top += 40;
-    keyCap(canvas, s, left, top, "SELECT", KEY, KEY_TEXT);
-    drawText(canvas, s.regular, 10, left, top + 26, "new game", LABEL);
-    top += 40;
-    keyCap(canvas, s, left, top, "START", KEY, KEY_TEXT);
-    drawText(canvas, s.regular, 10, left, top + 26, "quit", LABEL);
-    top += 40;
-    keyCap(canvas, s, left, top, "VOL +/\u2212", KEY, KEY_TEXT);
-    drawText(canvas, s.regular, 10, left, top + 26, "music volume", LABEL);
+    for (const Control& control : CONTROLS) {
+        if (edition == Edition::Desktop) {
+            keyCap(canvas, s, left, top, control.key, KEY, KEY_TEXT);
+            padButton(canvas, s, right, top, control.padButton);
+        } else if (std::strcmp(control.handheldButton, "A") == 0) {
+            // The A button is round and red on the handheld.
+            fillCircle(canvas, {left + 7.0f, top + 7.5f}, 7.0f, rgb(0x121828, 0.6f));
+            fillCircle(canvas, {left + 6.5f, top + 6.5f}, 7.0f, CROSS);
+            drawTextCentred(canvas, s.bold, 9, left + 7, top + 10, "A", rgb(0xFFFFFF), CLEAR, 0.0f, CLEAR);
+        } else {
+            keyCap(canvas, s, left, top, control.handheldButton, KEY, KEY_TEXT);
+        }
+        drawText(canvas, s.regular, 10, left, top + 26, control.does, LABEL);
+        top += 40;
+    }
 
     // The volume strip: light paper under the bar so the dark green squares stand out, a speaker,
     // and an empty socket for each of the ten steps.
@@ -249,55 +327,75 @@ Canvas drawPen()
     return canvas;
 }
 
-// An end-of-game banner: a card with a picture, the result, and how to play again.
+// The board's O at any size, in its own colours and proportions, with its shadow on the paper.
+void boardNought(Canvas& canvas, Point centre, float outer)
+{
+    const float inner = outer * 9.5f / 18.0f;
+    const float shift = outer * 2.0f / 18.0f;
+    fillRing(canvas, {centre.x + shift, centre.y + shift}, outer, inner, PAPER_SHADE);
+    fillRing(canvas, centre, outer, inner, NOUGHT_DARK);
+    fillRing(canvas, centre, outer - outer * 1.3f / 18.0f, inner + outer * 1.3f / 18.0f, NOUGHT);
+}
+
+// An end-of-game banner: two strips laid in the grid's gaps between the rows of cells, so that
+// every mark, and so the completed line, stays in sight, and clear of the side panel's help.
+// The strips are drawn in screen coordinates; the picture's corner goes to the overlay's place.
 Canvas drawBanner(const Settings& s, bool won)
 {
-    Canvas canvas = makeCanvas(200, 150, CLEAR);
+    Canvas canvas = makeCanvas(OVERLAY_WIDTH, OVERLAY_HEIGHT, CLEAR);
+    const float ox = static_cast<float>(OVERLAY_X), oy = static_cast<float>(OVERLAY_Y);
     Colour top = won ? rgb(0x4DBF6B) : rgb(0xE0566A);
     Colour bottom = won ? rgb(0x2C9450) : rgb(0xA92F45);
     Colour deep = won ? rgb(0x163D24) : rgb(0x4A1420);
-    Colour pill = won ? rgb(0x1D5E36) : rgb(0x761E30);
-    // The card casts a hard shadow down and to the right: no alpha channel, so it is solid.
-    const float w = 197.0f, h = 146.0f;
-    fillRoundRect(canvas, 3.0f, 4.0f, w + 3.0f, h + 4.0f, 14.0f, rgb(0x0E1424));
-    fillRoundRect(canvas, 0.0f, 0.0f, w, h, 14.0f, deep);
-    fillShapePainted(canvas, 0, 0, 200, 150, [=](Point p) { return sdRoundRect(p, 3.0f, 3.0f, w - 3.0f, h - 3.0f, 11.0f); },
-                     [=](Point p) { return mix(top, bottom, p.y / h); });
-    fillShape(canvas, 0, 0, 200, 150,
-              [=](Point p) { return std::fabs(sdRoundRect(p, 7.0f, 7.0f, w - 7.0f, h - 7.0f, 8.0f)) - 0.7f; },
-              rgb(0xFFF6DE, 0.55f));
 
+    // A strip from x0 to x1 filling the rows from `from` up to `to`, its shadow included.
+    auto strip = [&](float x0, float x1, float from, float to) {
+        float y0 = from - oy, y1 = to - oy - 1.0f;
+        float r = (y1 - y0) / 2.0f;
+        x0 -= ox;
+        x1 -= ox;
+        fillRoundRect(canvas, x0 + 1.0f, y0 + 1.0f, x1 + 1.0f, y1 + 1.0f, r, SHADOW);
+        fillRoundRect(canvas, x0, y0, x1, y1, r, deep);
+        fillShapePainted(canvas, 0, 0, OVERLAY_WIDTH, OVERLAY_HEIGHT,
+                         [=](Point p) { return sdRoundRect(p, x0 + 1.5f, y0 + 1.5f, x1 - 1.5f, y1 - 1.5f, r - 1.5f); },
+                         [=](Point p) { return mix(top, bottom, (p.y - y0) / (y1 - y0)); });
+    };
+
+    // The rows between two rows of marks.
+    const float upperFrom = static_cast<float>(CELL_START[0] + MARK_LAST + 1);
+    const float upperTo = static_cast<float>(CELL_START[1] + MARK_FIRST);
+    const float lowerFrom = static_cast<float>(CELL_START[1] + MARK_LAST + 1);
+    const float lowerTo = static_cast<float>(CELL_START[2] + MARK_FIRST);
+    const float upperGap = (upperFrom + upperTo - 1.0f) / 2.0f;
+    const float lowerGap = (lowerFrom + lowerTo - 1.0f) / 2.0f;
+    const float half = (upperTo - upperFrom - 1.0f) / 2.0f;
+    const float x0 = ox + 2.0f, x1 = static_cast<float>(BANNER_RIGHT) - 2.0f;
+    const float centre = (x0 + x1) / 2.0f;
+
+    // The emblem: three stars for a win; for a loss, the computer's three Os as the board draws them.
+    const float emblemHalfWidth = 44.0f;
+    strip(centre - emblemHalfWidth, centre + emblemHalfWidth, upperFrom, upperTo);
     if (won) {
         const Colour gold = rgb(0xFFD23F);
         const Colour goldDark = rgb(0x8A5A00);
-        for (auto star : {Point{60.5f, 38.0f}, Point{136.5f, 38.0f}, Point{98.5f, 31.0f}}) {
-            float outer = star.x == 98.5f ? 17.0f : 12.0f;
-            fillStar(canvas, {star.x + 1.5f, star.y + 2.0f}, outer + 1.8f, outer * 0.45f + 1.8f, rgb(0x000000, 0.35f));
-            fillStar(canvas, star, outer + 1.8f, outer * 0.45f + 1.8f, goldDark);
+        for (int i = -1; i <= 1; ++i) {
+            Point star{centre + 26.0f * i - ox, upperGap - oy + 0.5f};
+            float outer = i == 0 ? 11.0f : 9.0f;
+            fillStar(canvas, {star.x + 1.0f, star.y + 1.5f}, outer + 1.5f, outer * 0.45f + 1.5f, rgb(0x000000, 0.35f));
+            fillStar(canvas, star, outer + 1.5f, outer * 0.45f + 1.5f, goldDark);
             fillStar(canvas, star, outer, outer * 0.45f, gold);
         }
     } else {
-        // The computer's three noughts in a row, struck through.
-        for (int i = 0; i < 3; ++i) {
-            Point c{62.5f + 36.0f * i, 34.0f};
-            fillRing(canvas, {c.x + 1.5f, c.y + 2.0f}, 12.5f, 5.5f, rgb(0x000000, 0.3f));
-            fillRing(canvas, c, 12.5f, 5.5f, deep);
-            fillRing(canvas, c, 11.2f, 6.8f, rgb(0xFFF1D8));
+        fillRoundRect(canvas, centre - emblemHalfWidth + 4.0f - ox, upperGap - half + 4.0f - oy,
+                      centre + emblemHalfWidth - 4.0f - ox, upperGap + half - 4.0f - oy, half - 4.0f, PAPER);
+        for (int i = -1; i <= 1; ++i) {
+            boardNought(canvas, {centre + 25.0f * i - ox, upperGap - oy}, 8.0f);
         }
-        fillCapsule(canvas, {45.5f, 35.5f}, {151.5f, 35.5f}, 3.5f, rgb(0x000000, 0.3f));
-        fillCapsule(canvas, {44.5f, 34.0f}, {152.5f, 34.0f}, 3.0f, rgb(0xFFD166));
     }
 
-    drawTextCentred(canvas, s.bold, 30, 99, 93, won ? "You win!" : "You lose!", rgb(0xFFF8E6), deep, 2.0f,
-                    rgb(0x000000, 0.35f));
-
-    TextMask key = setText(s.bold, 11, "SELECT");
-    TextMask rest = setText(s.regular, 11, "  new game");
-    int width = key.width + rest.width;
-    int x = 99 - width / 2;
-    fillRoundRect(canvas, x - 10.0f, 108.0f, x + width + 10.0f, 130.0f, 11.0f, pill);
-    drawMask(canvas, key, x, 123, rgb(0xFFD166));
-    drawMask(canvas, rest, x + key.width, 123, rgb(0xFFF8E6));
+    strip(x0, x1, lowerFrom, lowerTo);
+    drawTextCentred(canvas, s.bold, BANNER_TEXT_SIZE, static_cast<int>(centre - ox), static_cast<int>(lowerGap - oy + 9.5f),
+                    won ? "You win!" : "You lose!", rgb(0xFFF8E6), deep, 1.5f, CLEAR);
     return canvas;
 }
 
@@ -339,12 +437,30 @@ int main(int argc, char** argv)
 
     const float hard = 0.5f;
     int ok = 1;
-    ok &= saveForGame(s, "bg.png", screenImage(drawBackground(s), CLEAR, false, hard));
+    // The two editions of the background share one reduction of their colours, so that they are
+    // the same picture outside the side panel, pixel for pixel.
+    Canvas handheld = drawBackground(s, Edition::Handheld);
+    Image handheldImage = screenImage(handheld, CLEAR, false, hard);
+    Image desktopImage = screenImage(drawBackground(s, Edition::Desktop), CLEAR, false, hard);
+    if (s.layout == Settings::AUTO) {
+        Image both = handheldImage;
+        both.height *= 2;
+        both.rgba.insert(both.rgba.end(), desktopImage.rgba.begin(), desktopImage.rgba.end());
+        reduceColours(both, 256);
+        size_t half = handheldImage.rgba.size();
+        handheldImage.rgba.assign(both.rgba.begin(), both.rgba.begin() + static_cast<long>(half));
+        desktopImage.rgba.assign(both.rgba.begin() + static_cast<long>(half), both.rgba.end());
+    }
+    ok &= saveForGame(s, "bg.png", handheldImage);
+    std::error_code made;
+    std::filesystem::create_directories(s.outDir + "/desktop", made);
+    ok &= saveForGame(s, "desktop/bg.png", desktopImage);
     ok &= saveForGame(s, "x.png", screenImage(drawCross(), PAPER, true, 0.02f));
     ok &= saveForGame(s, "o.png", screenImage(drawNought(), PAPER, true, 0.02f));
     ok &= saveForGame(s, "pen.png", screenImage(drawPen(), CLEAR, false, hard));
-    ok &= saveForGame(s, "win.png", screenImage(drawBanner(s, true), CLEAR, false, hard));
-    ok &= saveForGame(s, "loose.png", screenImage(drawBanner(s, false), CLEAR, false, hard));
+    // Both editions are the same under the banners, so their soft edges are blended onto it.
+    ok &= saveForGame(s, "win.png", screenImageOver(drawBanner(s, true), handheld, OVERLAY_X, OVERLAY_Y, 0.02f));
+    ok &= saveForGame(s, "loose.png", screenImageOver(drawBanner(s, false), handheld, OVERLAY_X, OVERLAY_Y, 0.02f));
     ok &= writePng(s.outDir + "/icon.png", trueColourImage(drawIcon()), PngLayout::Rgba);
     return ok ? 0 : 1;
 }

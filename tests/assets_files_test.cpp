@@ -52,6 +52,9 @@ double contrast(Rgb a, Rgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The side panel, where the help is, starts here.
+const int SIDEBAR_LEFT = 228;
+
 // The volume bar's raw pixel 0x0D05 as the 5-6-5 screen shows it.
 const Rgb BAR{8, 162, 41};
 
@@ -76,6 +79,7 @@ struct PictureRule {
 // has to stay on the 320 x 240 screen.
 const PictureRule PICTURES[] = {
     {"bg.png", 320, 240, 320, 240, false},
+    {"desktop/bg.png", 320, 240, 320, 240, false},
     {"x.png", 50, 50, 50, 50, true},
     {"o.png", 50, 50, 50, 50, true},
     {"pen.png", 0, 0, 320 - 210, 40, false},
@@ -135,13 +139,18 @@ TEST_P(Picture, HasItsSizeAndACheapLayout)
 INSTANTIATE_TEST_SUITE_P(Data, Picture, testing::ValuesIn(PICTURES),
                          [](const testing::TestParamInfo<PictureRule>& param) {
                              std::string name = param.param.name;
-                             return name.substr(0, name.find('.'));
+                             name = name.substr(0, name.find('.'));
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
                          });
 
-TEST(Background, IsOpaque)
+// The handheld's edition names the pad's buttons, the desktop's the keys: everything else is the same.
+class Background : public testing::TestWithParam<const char*> {};
+
+TEST_P(Background, IsOpaque)
 {
     PngInfo info;
-    Image bg = load("bg.png", &info);
+    Image bg = load(GetParam(), &info);
     EXPECT_FALSE(info.hasTransparency);
     for (size_t i = 3; i < bg.rgba.size(); i += 4) {
         ASSERT_EQ(bg.rgba[i], 255);
@@ -149,9 +158,9 @@ TEST(Background, IsOpaque)
 }
 
 // The marks' soft edges are blended onto one paper colour, so every cell must be that colour.
-TEST(Background, CellsArePlainPaperAndTheGridLiesBetweenThem)
+TEST_P(Background, CellsArePlainPaperAndTheGridLiesBetweenThem)
 {
-    Image bg = load("bg.png");
+    Image bg = load(GetParam());
     const int start[3] = {20, 90, 160};
     Rgb paper = pixel(bg, 20, 20);
     for (int cx : start) {
@@ -174,9 +183,9 @@ TEST(Background, CellsArePlainPaperAndTheGridLiesBetweenThem)
     }
 }
 
-TEST(Background, VolumeBarStandsOutAndHasASpeaker)
+TEST_P(Background, VolumeBarStandsOutAndHasASpeaker)
 {
-    Image bg = load("bg.png");
+    Image bg = load(GetParam());
     // The ground right round the ten squares' places: the rows above and below, and the gaps.
     std::vector<std::pair<int, int>> around;
     for (int x = 13; x <= 74; ++x) {
@@ -204,6 +213,34 @@ TEST(Background, VolumeBarStandsOutAndHasASpeaker)
     EXPECT_GE(marked, 12);
 }
 
+INSTANTIATE_TEST_SUITE_P(Editions, Background, testing::Values("bg.png", "desktop/bg.png"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "bg.png" ? "handheld" : "desktop";
+                         });
+
+// The banners are blended onto the board and the ground as they are in either edition, and the
+// side panel is where the editions' help goes: they must differ there, and only there.
+TEST(Editions, DifferOnlyInTheSidePanel)
+{
+    Image handheld = load("bg.png");
+    Image desktop = load("desktop/bg.png");
+    ASSERT_EQ(handheld.rgba.size(), desktop.rgba.size());
+    int panelDifferences = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            Rgb a = pixel(handheld, x, y);
+            Rgb b = pixel(desktop, x, y);
+            bool same = a.r == b.r && a.g == b.g && a.b == b.b;
+            if (x < SIDEBAR_LEFT) {
+                ASSERT_TRUE(same) << "at " << x << "," << y;
+            } else {
+                panelDifferences += !same;
+            }
+        }
+    }
+    EXPECT_GT(panelDifferences, 500);
+}
+
 TEST(Cursor, PointsFromItsTopLeftPixel)
 {
     Image pen = load("pen.png");
@@ -221,27 +258,52 @@ TEST(Cursor, PointsFromItsTopLeftPixel)
     EXPECT_GT(lowerRight, 20);
 }
 
-TEST(Banners, AreSolidCardsWithClearCorners)
+// The banners draw only their strips (what they hide is checked on composed frames in the
+// loading tests): clear corners, and nothing from the side panel's edge on.
+TEST(Banners, AreClearRoundTheirStripsAndOffTheSidePanel)
 {
     for (const char* name : {"win.png", "loose.png"}) {
         Image banner = load(name);
-        EXPECT_TRUE(clear(banner, 0, 0) && clear(banner, 199, 0) && clear(banner, 0, 149) && clear(banner, 199, 149))
-            << name;
-        for (int y = 8; y < 142; ++y) {
-            for (int x = 8; x < 192; ++x) {
-                ASSERT_TRUE(opaque(banner, x, y)) << name << " at " << x << "," << y;
+        int drawn = 0;
+        for (int y = 0; y < banner.height; ++y) {
+            for (int x = 0; x < banner.width; ++x) {
+                drawn += opaque(banner, x, y);
+                if (60 + x >= SIDEBAR_LEFT) {
+                    ASSERT_TRUE(clear(banner, x, y)) << name << " at " << x << "," << y;
+                }
             }
         }
+        EXPECT_TRUE(clear(banner, 0, 0) && clear(banner, 199, 0) && clear(banner, 0, 149) && clear(banner, 199, 149))
+            << name;
+        EXPECT_GT(drawn, 4000) << name;
+        EXPECT_LT(drawn, 200 * 150 / 2) << name;
     }
 }
 
+// One green, one red: the average of what each draws.
 TEST(Banners, DifferAtAGlance)
 {
-    Image win = load("win.png");
-    Image lose = load("loose.png");
-    Rgb a = pixel(win, 100, 140);
-    Rgb b = pixel(lose, 100, 140);
-    EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 120);
+    auto average = [](const Image& image) {
+        long sum[3] = {0, 0, 0};
+        long count = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (opaque(image, x, y)) {
+                    Rgb c = pixel(image, x, y);
+                    sum[0] += c.r;
+                    sum[1] += c.g;
+                    sum[2] += c.b;
+                    ++count;
+                }
+            }
+        }
+        count = std::max(count, 1L);
+        return Rgb{int(sum[0] / count), int(sum[1] / count), int(sum[2] / count)};
+    };
+    Rgb a = average(load("win.png"));
+    Rgb b = average(load("loose.png"));
+    EXPECT_GT(a.g, a.r + 30);
+    EXPECT_GT(b.r, b.g + 30);
 }
 
 TEST(Icon, IsASixtyFourPixelSquareWithClearCorners)

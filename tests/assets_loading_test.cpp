@@ -25,7 +25,7 @@ struct Loaded {
 };
 
 const Loaded PICTURES[] = {
-    {"bg.png", false}, {"x.png", true}, {"o.png", true}, {"pen.png", true}, {"win.png", true}, {"loose.png", true},
+    {"bg.png", false}, {"desktop/bg.png", false}, {"x.png", true}, {"o.png", true}, {"pen.png", true}, {"win.png", true}, {"loose.png", true},
 };
 
 class Loading : public testing::Test {
@@ -80,6 +80,103 @@ TEST_F(Loading, ColourKeyLeavesTheCellShowingAroundTheMark)
         SDL_FreeSurface(image);
     }
     SDL_FreeSurface(screen);
+}
+
+// The frame as the game draws it: background, marks, then the banner at the overlay's corner.
+class Frame {
+public:
+    explicit Frame(const std::string& background)
+    {
+        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+        SDL_Surface* bg = IMG_Load((DATA + "/" + background).c_str());
+        EXPECT_NE(bg, nullptr) << background;
+        if (bg != nullptr) {
+            SDL_UpperBlit(bg, nullptr, screen, nullptr);
+            SDL_FreeSurface(bg);
+        }
+    }
+    ~Frame() { SDL_FreeSurface(screen); }
+
+    void put(const char* name, int x, int y)
+    {
+        SDL_Surface* image = IMG_Load((DATA + "/" + name).c_str());
+        ASSERT_NE(image, nullptr) << name;
+        SDL_Rect at = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+        SDL_UpperBlit(image, nullptr, screen, &at);
+        SDL_FreeSurface(image);
+    }
+    Uint16 at(int x, int y) const { return static_cast<const Uint16*>(screen->pixels)[y * screen->pitch / 2 + x]; }
+
+    SDL_Surface* screen = nullptr;
+};
+
+const int LINES[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6}, {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
+
+int cellLeft(int cell)
+{
+    return 20 + 70 * (cell / 3);
+}
+
+int cellTop(int cell)
+{
+    return 20 + 70 * (cell % 3);
+}
+
+// Every ending, as the player sees it: a line of either side with other marks around it, in both
+// editions of the background. The banner may cover the paper, never a mark, and it keeps off the
+// side panel (from x 228), whose help must stay whole.
+TEST_F(Loading, BannersLeaveEveryMarkAndTheSidePanelInSight)
+{
+    for (const char* background : {"bg.png", "desktop/bg.png"}) {
+        for (int side = 0; side < 2; ++side) {
+            const char* mark = side == 0 ? "x.png" : "o.png";
+            const char* other = side == 0 ? "o.png" : "x.png";
+            const char* banner = side == 0 ? "win.png" : "loose.png";
+            for (const auto& line : LINES) {
+                SCOPED_TRACE(std::string(background) + ", " + banner + ", line " + std::to_string(line[0]) +
+                             std::to_string(line[1]) + std::to_string(line[2]));
+                Frame empty(background);
+                Frame marked(background);
+                int board[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+                for (int cell : line) {
+                    board[cell] = 1;
+                }
+                // Up to four of the other side's marks around the line, in the free cells.
+                int placed = 0;
+                for (int cell = 0; cell < 9 && placed < 4; ++cell) {
+                    if (board[cell] == 0) {
+                        board[cell] = 2;
+                        ++placed;
+                    }
+                }
+                for (int cell = 0; cell < 9; ++cell) {
+                    if (board[cell] != 0) {
+                        marked.put(board[cell] == 1 ? mark : other, cellLeft(cell), cellTop(cell));
+                    }
+                }
+                Frame shown(background);
+                ASSERT_EQ(SDL_BlitSurface(marked.screen, nullptr, shown.screen, nullptr), 0);
+                shown.put(banner, 60, 45);
+
+                int markPixels = 0, hiddenMarkPixels = 0, bannerPixels = 0, onPanel = 0;
+                for (int y = 0; y < 240; ++y) {
+                    for (int x = 0; x < 320; ++x) {
+                        bool isMark = marked.at(x, y) != empty.at(x, y);
+                        bool covered = shown.at(x, y) != marked.at(x, y);
+                        markPixels += isMark;
+                        hiddenMarkPixels += isMark && covered;
+                        bannerPixels += covered;
+                        onPanel += covered && x >= 228;
+                    }
+                }
+                EXPECT_GT(markPixels, 7 * 400);
+                EXPECT_EQ(hiddenMarkPixels, 0);
+                EXPECT_EQ(onPanel, 0);
+                // The banner itself is there: its words and emblem cover a good part of its area.
+                EXPECT_GT(bannerPixels, 4000);
+            }
+        }
+    }
 }
 
 TEST(MusicLoading, TheMixerStreamsTheTuneInItsOwnFormat)

@@ -13,18 +13,17 @@ trap 'rm -rf "$out"' EXIT
 "$music" "$out/zubMelody.wav"
 
 status=0
-for made in "$out"/*; do
-  name=$(basename "$made")
+for made in $(cd "$out" && find . -type f | sed 's|^\./||' | sort); do
+  name=$made
   if [ ! -f "$data/$name" ]; then
     echo "data/$name is missing"
     status=1
-  elif ! cmp -s "$made" "$data/$name"; then
+  elif ! cmp -s "$out/$name" "$data/$name"; then
     echo "data/$name differs from what the tools make now (cmake --build build --target assets)"
     status=1
   fi
 done
-for kept in "$data"/*; do
-  name=$(basename "$kept")
+for name in $(cd "$data" && find . -type f | sed 's|^\./||' | sort); do
   if [ ! -f "$out/$name" ]; then
     echo "data/$name is not made by the tools"
     status=1

@@ -32,6 +32,27 @@ Image screenImage(const Canvas& canvas, Colour matte, bool blendOverMatte, float
     return image;
 }
 
+Image screenImageOver(const Canvas& canvas, const Canvas& ground, int groundX, int groundY, float cutoff)
+{
+    Image image = screenImage(canvas, Colour{0, 0, 0, 0}, false, cutoff);
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            size_t i = static_cast<size_t>(y) * canvas.width + x;
+            int gx = x + groundX, gy = y + groundY;
+            if (image.rgba[i * 4 + 3] == 0 || gx < 0 || gy < 0 || gx >= ground.width || gy >= ground.height) {
+                continue;
+            }
+            Colour under = ground.pixels[static_cast<size_t>(gy) * ground.width + gx];
+            Colour c = canvas.pixels[i];
+            c = mix(Colour{under.r, under.g, under.b, 1.0f}, Colour{c.r, c.g, c.b, 1.0f}, c.a);
+            image.rgba[i * 4 + 0] = nearestLevel(c.r, 5);
+            image.rgba[i * 4 + 1] = nearestLevel(c.g, 6);
+            image.rgba[i * 4 + 2] = nearestLevel(c.b, 5);
+        }
+    }
+    return image;
+}
+
 Image trueColourImage(const Canvas& canvas)
 {
     Image image;

@@ -22,3 +22,8 @@ void addPixelOutline(Canvas& canvas, Colour colour);
 
 // Draws a `radius`-pixel outline in `colour` around everything already on the canvas.
 void addOutline(Canvas& canvas, Colour colour, float radius);
+
+// Like screenImage, but each kept pixel is painted over the pixel of `ground` it will be drawn
+// on, the picture's top-left corner lying at (groundX, groundY): for pictures always drawn at one
+// place over one picture, whose soft edges then need no alpha channel either.
+Image screenImageOver(const Canvas& canvas, const Canvas& ground, int groundX, int groundY, float cutoff);
