@@ -1,8 +1,9 @@
 # What one frame costs to draw: the game's drawFrame under callgrind, for the pictures in data/ and for true-colour versions of them.
-if(TARGET noughts_shell AND TARGET make_pictures)
-  add_executable(frame_cost frame_cost.cpp frame_scene.cpp)
-  target_link_libraries(frame_cost PRIVATE noughts_shell)
+add_executable(frame_cost frame_cost.cpp frame_scene.cpp)
+target_link_libraries(frame_cost PRIVATE noughts_shell)
 
+# The report draws the pictures again in other layouts with make_pictures.
+if(NOUGHTS_MAKERS)
   set(FRAME_SETS ${CMAKE_CURRENT_BINARY_DIR}/frame_pictures)
   add_custom_target(frame_cost_report
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FRAME_SETS}/rgb ${FRAME_SETS}/rgba

@@ -1,4 +1,4 @@
-// The scenes whose frames are counted, and the game's own start-up of screen and pictures for them.
+// The scenes whose frames are counted, set up by the game's own start-up of screen and pictures.
 #include "frame_scene.h"
 
 #include <SDL_image.h>
@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "startup.h"
 
 const Scene SCENES[4] = {
     {"opening", "an X and an O, the cursor, volume 5", {1, 0, 0, 0, 2, 0, 0, 0, 0}, 5},
@@ -39,23 +41,15 @@ int setUpScene(GameState& state, const std::string& dir, const Scene& scene)
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 0;
     }
+    // The game's own video mode, pictures and fresh game.
     state = GameState{};
-    // The same video mode, pictures and rectangles as the game's start-up.
-    state.screen = SDL_SetVideoMode(320, 240, 16, SDL_SRCALPHA);
+    state.screen = openScreen();
     if (state.screen == nullptr) {
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
         return 0;
     }
-    state.loseImage = loadScenePicture(dir, "loose.png");
-    state.winImage = loadScenePicture(dir, "win.png");
-    state.backgroundImage = loadScenePicture(dir, "bg.png");
-    state.cursorImage = loadScenePicture(dir, "pen.png");
-    state.playerImage = loadScenePicture(dir, "x.png");
-    state.computerImage = loadScenePicture(dir, "o.png");
-    state.overlayRect = {60, 45, 200, 150};
-    state.backgroundRect = {0, 0, static_cast<Uint16>(state.backgroundImage->w),
-                            static_cast<Uint16>(state.backgroundImage->h)};
-    state.cursorRect = {70, 60, static_cast<Uint16>(state.cursorImage->w), static_cast<Uint16>(state.cursorImage->h)};
+    if (!startGame(state, dir.c_str()))
+        return 0;
     for (int i = 0; i < 9; ++i)
         state.board[i] = scene.cells[i];
     state.cursorCol = 2;

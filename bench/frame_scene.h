@@ -1,4 +1,4 @@
-// The scenes whose frames are counted, and the game's own start-up of screen and pictures for them.
+// The scenes whose frames are counted, set up by the game's own start-up of screen and pictures.
 #ifndef NOUGHTS_BENCH_FRAME_SCENE_H
 #define NOUGHTS_BENCH_FRAME_SCENE_H
 
@@ -21,8 +21,9 @@ const Scene* findScene(const char* name);
 // The picture dir/name as the loader returns it; ends the program if it cannot.
 SDL_Surface* loadScenePicture(const std::string& dir, const char* name);
 
-// SDL's dummy video driver, the game's video mode, the pictures of dir and the
-// scene's board, cursor (bottom-right) and volume. 1 on success.
+// SDL's dummy video driver, then the game's start-up (video mode, the pictures
+// of dir, a fresh game), then the scene's board, cursor (bottom-right) and
+// volume. 1 on success.
 int setUpScene(GameState& state, const std::string& dir, const Scene& scene);
 
 #endif

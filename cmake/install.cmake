@@ -8,10 +8,6 @@
 # The game loads data/... relative to its working directory, which is why the
 # launcher, not the game, is what menus and PATH start.
 
-if(NOT TARGET noughts)
-  return()
-endif()
-
 include(GNUInstallDirs)
 
 set(NOUGHTS_DATA_FILES bg.png pen.png x.png o.png win.png loose.png zubMelody.wav)

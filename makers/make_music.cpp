@@ -52,7 +52,7 @@ int parsePitch(const std::string& name)
     return note + 12 * (octave + 1);
 }
 
-// A line of "PITCH:STEPS" tokens ("-" for a rest) starting at `bar`; returns the bar after it.
+// Adds to notes a line of "PITCH:STEPS" tokens ("-" for a rest, "|" between bars), starting at `bar`.
 void addLine(std::vector<Note>& notes, int bar, const std::string& line, Voice voice, double level, double gate)
 {
     std::istringstream in(line);

@@ -6,9 +6,9 @@
 // to bottom, so the storage goes column by column.
 typedef int Board[9];
 
-constexpr int MARK_EMPTY = 0;
-constexpr int MARK_PLAYER = 1;   // drawn as an X
-constexpr int MARK_COMPUTER = 2; // drawn as an O
+const int MARK_EMPTY = 0;
+const int MARK_PLAYER = 1;   // drawn as an X
+const int MARK_COMPUTER = 2; // drawn as an O
 
 // Stores value in all nine cells.
 void clearBoard(int* board, int value);

@@ -11,27 +11,27 @@
 
 namespace {
 
-constexpr unsigned LINE_MASKS[8] = {
-    0007, 0070, 0700,       // columns {0,1,2} {3,4,5} {6,7,8}
-    0111, 0222, 0444,       // rows {0,3,6} {1,4,7} {2,5,8}
-    0421, 0124,             // diagonals {0,4,8} {2,4,6}
-};
+// LINE_COMPLETE[cells] is 1 when the 9-bit mask cells holds a whole line: a
+// column {0,1,2} {3,4,5} {6,7,8}, a row {0,3,6} {1,4,7} {2,5,8} or a diagonal
+// {0,4,8} {2,4,6}. The preprocessor writes out all 512 entries, so the table
+// is a constant in the program image, ready before the first reply.
+#define HOLDS(cells, line) (((cells) & (line)) == (line))
+#define COMPLETE(c)                                                                          \
+    (HOLDS(c, 0007) || HOLDS(c, 0070) || HOLDS(c, 0700) || HOLDS(c, 0111) || HOLDS(c, 0222) || \
+     HOLDS(c, 0444) || HOLDS(c, 0421) || HOLDS(c, 0124))
+#define COMPLETE_4(c) COMPLETE(c), COMPLETE((c) + 1), COMPLETE((c) + 2), COMPLETE((c) + 3)
+#define COMPLETE_16(c) COMPLETE_4(c), COMPLETE_4((c) + 4), COMPLETE_4((c) + 8), COMPLETE_4((c) + 12)
+#define COMPLETE_64(c) COMPLETE_16(c), COMPLETE_16((c) + 16), COMPLETE_16((c) + 32), COMPLETE_16((c) + 48)
+#define COMPLETE_256(c) COMPLETE_64(c), COMPLETE_64((c) + 64), COMPLETE_64((c) + 128), COMPLETE_64((c) + 192)
 
-struct LineTable {
-    unsigned char complete[512];
-};
+const unsigned char LINE_COMPLETE[512] = {COMPLETE_256(0u), COMPLETE_256(256u)};
 
-constexpr LineTable makeLineTable()
-{
-    LineTable table{};
-    for (unsigned cells = 0; cells < 512; cells++)
-        for (unsigned line : LINE_MASKS)
-            if ((cells & line) == line)
-                table.complete[cells] = 1;
-    return table;
-}
-
-constexpr LineTable LINES = makeLineTable();
+#undef COMPLETE_256
+#undef COMPLETE_64
+#undef COMPLETE_16
+#undef COMPLETE_4
+#undef COMPLETE
+#undef HOLDS
 
 int opponentOf(int mark)
 {
@@ -56,12 +56,12 @@ unsigned cellsHolding(const int* board, int value)
 // board is worth 0.
 int oneLeftValue(unsigned mover, unsigned empty)
 {
-    return empty != 0 && LINES.complete[mover | empty] ? WIN_SCORE : 0;
+    return empty != 0 && LINE_COMPLETE[mover | empty] ? WIN_SCORE : 0;
 }
 
 int moveScore(unsigned mover, unsigned waiting, unsigned cell, unsigned otherCell)
 {
-    return LINES.complete[mover | cell] ? WIN_SCORE : -(oneLeftValue(waiting, otherCell) / 2);
+    return LINE_COMPLETE[mover | cell] ? WIN_SCORE : -(oneLeftValue(waiting, otherCell) / 2);
 }
 
 // Value of a position with exactly two empty cells.
@@ -80,25 +80,27 @@ int twoLeftValue(unsigned mover, unsigned waiting, unsigned empty)
 }
 
 // Value for the side owning `mover`, about to move, with `waiting` the other
-// side's cells and `empty` the EMPTY_COUNT free ones. The count is a template
-// argument so that each depth is its own function and the tests on it vanish.
+// side's cells and `empty` the EMPTY_COUNT (3 or more) free ones. The count is
+// a template argument so that each depth is its own function and the tests on
+// it vanish; below three free cells the position is written out.
 template <int EMPTY_COUNT>
 int search(unsigned mover, unsigned waiting, unsigned empty)
 {
+    // The depth below, never under 3 so that the templates end; at 3 the
+    // written-out two-cell case is taken instead.
+    const int NEXT_COUNT = EMPTY_COUNT > 3 ? EMPTY_COUNT - 1 : 3;
     int best = 0;
     for (unsigned rest = empty; rest != 0; rest &= rest - 1) {
         unsigned cell = rest & (0u - rest);
         unsigned taken = mover | cell;
         unsigned left = empty ^ cell;
         int score;
-        if (LINES.complete[taken])
+        if (LINE_COMPLETE[taken])
             score = WIN_SCORE;
-        else if constexpr (EMPTY_COUNT <= 2)
-            score = -(oneLeftValue(waiting, left) / 2);
-        else if constexpr (EMPTY_COUNT == 3)
+        else if (EMPTY_COUNT == 3)
             score = -(twoLeftValue(waiting, taken, left) / 2);
         else
-            score = -(search<EMPTY_COUNT - 1>(waiting, taken, left) / 2);
+            score = -(search<NEXT_COUNT>(waiting, taken, left) / 2);
         if (score > best)
             best = score;
     }
@@ -158,7 +160,7 @@ int scorePosition(int mark, int* board)
         if (board[i] != MARK_EMPTY)
             continue;
         unsigned cell = 1u << i;
-        int score = LINES.complete[own | cell] ? WIN_SCORE : -(valueAfter(mark, board, cell) / 2);
+        int score = LINE_COMPLETE[own | cell] ? WIN_SCORE : -(valueAfter(mark, board, cell) / 2);
         if (score > best)
             best = score;
     }
@@ -177,7 +179,7 @@ int chooseMove(int mark, int* board)
             if (board[index] != MARK_EMPTY)
                 continue;
             unsigned cell = 1u << index;
-            int score = LINES.complete[own | cell] ? WIN_SCORE : -valueAfter(mark, board, cell);
+            int score = LINE_COMPLETE[own | cell] ? WIN_SCORE : -valueAfter(mark, board, cell);
             if (score > bestScore) {
                 bestScore = score;
                 chosenColumn = column;

@@ -3,7 +3,7 @@
 #define NOUGHTS_RULES_OPPONENT_H
 
 // Score of a move that completes a line.
-constexpr int WIN_SCORE = 125;
+const int WIN_SCORE = 125;
 
 // Value of the board for mark, which is about to move: WIN_SCORE when it can
 // complete a line with one mark, otherwise 0. Every branch is still searched to

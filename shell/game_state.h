@@ -7,7 +7,7 @@
 #include "board.h"
 
 // The held-button value when no pad button is held; one past the pad's last button.
-constexpr int NO_BUTTON = 19;
+const int NO_BUTTON = 19;
 
 struct GameState {
     SDL_Surface* screen;

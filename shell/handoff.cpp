@@ -1,9 +1,8 @@
 // The way out: hand the handheld back to its menu program by replacing this process.
 #include "handoff.h"
 
+#include <stdio.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 #include "sound.h"
 
@@ -15,7 +14,7 @@ int handOff()
     if (chdir("/usr/gp2x") != 0) {
         // Ignored: the menu program is tried whatever the working directory.
     }
-    std::fflush(stdout);
-    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(nullptr));
+    fflush(stdout);
+    execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(NULL));
     return 1;
 }

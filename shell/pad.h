@@ -5,25 +5,25 @@
 #include "game_state.h"
 
 // Pad button numbers as the handheld's SDL joystick 0 reports them.
-constexpr int BUTTON_UP = 0;
-constexpr int BUTTON_UP_LEFT = 1;
-constexpr int BUTTON_LEFT = 2;
-constexpr int BUTTON_DOWN_LEFT = 3;
-constexpr int BUTTON_DOWN = 4;
-constexpr int BUTTON_DOWN_RIGHT = 5;
-constexpr int BUTTON_RIGHT = 6;
-constexpr int BUTTON_UP_RIGHT = 7;
-constexpr int BUTTON_START = 8;
-constexpr int BUTTON_SELECT = 9;
-constexpr int BUTTON_L = 10;
-constexpr int BUTTON_R = 11;
-constexpr int BUTTON_A = 12;
-constexpr int BUTTON_B = 13;
-constexpr int BUTTON_X = 14;
-constexpr int BUTTON_Y = 15;
-constexpr int BUTTON_VOLUME_UP = 16;
-constexpr int BUTTON_VOLUME_DOWN = 17;
-constexpr int BUTTON_STICK_PRESS = 18;
+const int BUTTON_UP = 0;
+const int BUTTON_UP_LEFT = 1;
+const int BUTTON_LEFT = 2;
+const int BUTTON_DOWN_LEFT = 3;
+const int BUTTON_DOWN = 4;
+const int BUTTON_DOWN_RIGHT = 5;
+const int BUTTON_RIGHT = 6;
+const int BUTTON_UP_RIGHT = 7;
+const int BUTTON_START = 8;
+const int BUTTON_SELECT = 9;
+const int BUTTON_L = 10;
+const int BUTTON_R = 11;
+const int BUTTON_A = 12;
+const int BUTTON_B = 13;
+const int BUTTON_X = 14;
+const int BUTTON_Y = 15;
+const int BUTTON_VOLUME_UP = 16;
+const int BUTTON_VOLUME_DOWN = 17;
+const int BUTTON_STICK_PRESS = 18;
 
 // Runs the action of state.heldButton once. Moves are not range-checked here:
 // handleEvent clamps the cursor after every event.

@@ -3,10 +3,9 @@
 
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstring>
 
 int pngCutShort(const char* path)
 {
@@ -18,17 +17,22 @@ int pngCutShort(const char* path)
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     int cutShort = 0;
     if (fstat(file, &status) == 0 && pread(file, bytes, 8, 0) == 8 &&
-        std::memcmp(bytes, signature, 8) == 0) {
+        memcmp(bytes, signature, 8) == 0) {
         // Each chunk: a 4-byte length, a 4-byte type, the data and a 4-byte CRC.
-        long long size = status.st_size;
-        long long at = 8;
+        // A length may be anything up to 2^32 - 1, so it is held against what
+        // is left of the file before the position moves past it.
+        unsigned long size = static_cast<unsigned long>(status.st_size);
+        unsigned long at = 8;
         cutShort = 1;
-        while (at + 12 <= size && pread(file, bytes, 8, at) == 8) {
-            if (std::memcmp(bytes + 4, "IEND", 4) == 0) {
+        while (size - at >= 12 && pread(file, bytes, 8, static_cast<off_t>(at)) == 8) {
+            if (memcmp(bytes + 4, "IEND", 4) == 0) {
                 cutShort = 0;
                 break;
             }
-            long long length = static_cast<long long>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+            unsigned long length = static_cast<unsigned long>(bytes[0]) << 24 | static_cast<unsigned long>(bytes[1]) << 16 |
+                                   static_cast<unsigned long>(bytes[2]) << 8 | bytes[3];
+            if (length > size - at - 12)
+                break;
             at += 12 + length;
         }
     }
@@ -40,7 +44,7 @@ SDL_Surface* loadPicture(const char* path)
 {
     if (pngCutShort(path)) {
         SDL_SetError("the file ends in the middle of the picture");
-        return nullptr;
+        return NULL;
     }
     return IMG_Load(path);
 }

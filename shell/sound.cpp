@@ -2,7 +2,9 @@
 #include "sound.h"
 
 #include <SDL_mixer.h>
-#include <cstdio>
+#include <stdio.h>
+
+#include "layout.h"
 
 void startAudio()
 {
@@ -10,16 +12,16 @@ void startAudio()
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048);
     // Loaded once and never freed: it plays until the process image is replaced.
     Mix_Music* music = Mix_LoadMUS("data/zubMelody.wav");
-    if (music == nullptr) {
+    if (music == NULL) {
         // The message keeps its historical file name whatever file was asked for.
-        std::printf("Mix_LoadMUS(\"music.mp3\"): %s\n", SDL_GetError());
+        printf("Mix_LoadMUS(\"music.mp3\"): %s\n", SDL_GetError());
         // Flushed at once: the hand-off replaces the process without flushing.
-        std::fflush(stdout);
+        fflush(stdout);
     }
     // Called even without music, so that its failure is reported as well.
     if (Mix_PlayMusic(music, -1) == -1) {
-        std::printf("Mix_PlayMusic: %s\n", SDL_GetError());
-        std::fflush(stdout);
+        printf("Mix_PlayMusic: %s\n", SDL_GetError());
+        fflush(stdout);
     }
 }
 
@@ -35,7 +37,11 @@ void updateVolume(GameState& state)
 void drawVolumeBar(GameState& state)
 {
     for (int k = 0; k < state.volumeLevel; k++) {
-        SDL_Rect square = {static_cast<Sint16>(14 + 6 * k), 228, 5, 5};
+        SDL_Rect square;
+        square.x = static_cast<Sint16>(VOLUME_BAR_X + VOLUME_SQUARE_PITCH * k);
+        square.y = VOLUME_BAR_Y;
+        square.w = VOLUME_SQUARE_SIZE;
+        square.h = VOLUME_SQUARE_SIZE;
         SDL_FillRect(state.screen, &square, VOLUME_BAR_PIXEL);
     }
 }

@@ -5,10 +5,10 @@
 #include "game_state.h"
 
 // Highest volume step; the mixer gets volumeLevel * VOLUME_STEP out of 128.
-constexpr int VOLUME_MAX_LEVEL = 10;
-constexpr int VOLUME_STEP = 12;
-// Written into the 16-bit screen as it is, not mapped through its pixel format.
-constexpr Uint32 VOLUME_BAR_PIXEL = 0x0D05;
+const int VOLUME_MAX_LEVEL = 10;
+const int VOLUME_STEP = 12;
+// The level a game starts at.
+const int VOLUME_START_LEVEL = 5;
 
 // Opens the audio device and starts the music looping. A failure prints its
 // message on standard output and the game goes on without music.

@@ -75,7 +75,6 @@ Cells boardNumber(int n)
 
 TEST(Exhaustive, EveryBoardEveryMarkAgreesWithTheReference)
 {
-    int boards = 0;
     int wins = 0;
     for (int n = 0; n < 19683; n++) {
         const Cells original = boardNumber(n);
@@ -98,9 +97,7 @@ TEST(Exhaustive, EveryBoardEveryMarkAgreesWithTheReference)
             ASSERT_EQ(reference, original) << "the reference changed board " << n;
             wins += score == WIN_SCORE;
         }
-        boards++;
     }
-    EXPECT_EQ(boards, 19683);
     EXPECT_GT(wins, 0);
 }
 

@@ -13,41 +13,18 @@ CMAKE=$1 BUILD=$2 SOURCE_DATA=$3
 shift 3
 EMULATOR=("$@")
 
-# fail and check_eq, shared with the other tests that run the game from outside.
-. "$(dirname "$0")/e2e/lib.sh"
+# fail, check_eq, wait_for_exit and the processes started, shared with the other tests that run the game from outside.
+. "$(dirname "$0")/outside/lib.sh"
 
 # A space in the prefix checks the quoting of the launcher and the menu entry.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/noughts-install.XXXXXX")
 PREFIX="$WORK/the prefix"
 GAME_PID=""
-stop_game() {
-  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
-    kill -KILL "$GAME_PID"
-    wait "$GAME_PID" 2>/dev/null
-  fi
-  GAME_PID=""
-}
 cleanup() {
-  stop_game
+  stop_started
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-# Waits up to $2 seconds for the started game to end; its status in STATUS.
-wait_for_exit() { # pid seconds
-  local tries=$(($2 * 10))
-  while [ "$tries" -gt 0 ] && kill -0 "$1" 2>/dev/null; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  if kill -0 "$1" 2>/dev/null; then
-    STATUS=timeout
-    return 1
-  fi
-  wait "$1"
-  STATUS=$?
-  GAME_PID=""
-}
 
 # Waits up to $3 seconds for a non-empty file in folder $1 matching the glob $2; its path in FOUND.
 wait_for_file() { # folder glob seconds
@@ -108,13 +85,12 @@ quit_and_check() { # what
   kill -TERM "$GAME_PID"
   if ! wait_for_exit "$GAME_PID" 60; then
     fail "$1: the game did not end after SIGTERM"
-    stop_game
     return
   fi
-  if [ -e /usr/gp2x/gp2xmenu ]; then
+  if [ -e "$MENU_PROGRAM" ]; then
     echo "skipped the exit status: this machine has the handheld's menu program"
   else
-    check_eq "$1: status after quitting with no menu program to hand over to" 1 "$STATUS"
+    check_eq "$1: status after quitting with no menu program to hand over to" 1 "$WAITED_STATUS"
   fi
   check_eq "$1: nothing on stdout (the music loaded and plays)" "" "$(cat "$WORK/stdout")"
   # The disk audio driver announces itself on stderr; nothing else may appear.
@@ -141,6 +117,7 @@ if [ ${#EMULATOR[@]} -eq 0 ]; then
       SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/music.raw" SDL_VIDEO_DUMMY_SAVE_FRAMES="$frames" \
       ASAN_OPTIONS=detect_leaks=0 "$@" "$PREFIX/bin/noughts" >"$WORK/stdout" 2>"$WORK/stderr") &
     GAME_PID=$!
+    PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
     # Music recorded shows the game came up; with frame saving, the dummy
     # driver puts each shown frame into the working directory, so the first
     # one also shows the game started in the installed data's parent.
@@ -148,7 +125,7 @@ if [ ${#EMULATOR[@]} -eq 0 ]; then
     if [ "$frames" = 1 ]; then
       if ! wait_for_file "$SHARE" "SDL_window*.bmp" 60; then
         fail "$what: no frame was shown from the installed data folder"
-        stop_game
+        stop_started
         cat "$WORK/stderr" >&2
         return
       fi
@@ -156,7 +133,7 @@ if [ ${#EMULATOR[@]} -eq 0 ]; then
     fi
     if ! wait_for_file "$WORK" music.raw 60; then
       fail "$what: no music was played"
-      stop_game
+      stop_started
       cat "$WORK/stderr" >&2
       return
     fi
@@ -175,8 +152,8 @@ SDL12COMPAT_WINDOW_SCALING=$scaling" "$environment"
       for saved in "$SHARE"/SDL_window*.bmp; do
         frame=$saved
       done
-      check_eq "$what: frame width" $((320 * scaling)) "$(u32_at "$frame" 18)"
-      check_eq "$what: frame height" $((240 * scaling)) "$(u32_at "$frame" 22)"
+      check_eq "$what: frame width" $((SCREEN_WIDTH * scaling)) "$(u32_at "$frame" 18)"
+      check_eq "$what: frame height" $((SCREEN_HEIGHT * scaling)) "$(u32_at "$frame" 22)"
       # A drawn board has many colours; an undrawn screen has one.
       local colours
       colours=$(od -An -v -t x4 -j 54 "$frame" | tr -s ' ' '\n' | sort -u | wc -l)
@@ -192,18 +169,15 @@ else
     exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/music.raw" \
     "${EMULATOR[@]}" "$PREFIX/libexec/noughts/noughts" >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
+  PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
   # The classic SDL saves no frames; recorded music shows the game came up.
   if wait_for_file "$WORK" music.raw 120; then
     quit_and_check "the installed ARM game"
   else
     fail "the installed ARM game never played its music"
-    stop_game
+    stop_started
     cat "$WORK/stderr" >&2
   fi
 fi
 
-if [ "$FAILURES" -ne 0 ]; then
-  echo "$FAILURES check(s) failed" >&2
-  exit 1
-fi
-echo "all install checks passed"
+finish

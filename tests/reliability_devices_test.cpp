@@ -13,9 +13,6 @@
 
 namespace {
 
-const char* const HAND_OFF =
-    "Mix_CloseAudio\nchdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu /usr/gp2x/gp2xmenu NULL\n";
-
 // The last frame holds the X at (column, 0), the computer's reply and the cursor there.
 void expectOneMoveShown(const std::string& dir, int column)
 {
@@ -37,7 +34,7 @@ TEST(NoPad, TheDesktopKeysStillPlay)
 {
     std::string dir = makeWorkDir("devices-no-pad-keys");
     GameOptions options;
-    options.environment = {"RELSPY_NO_JOYSTICK=1"};
+    options.environment = {"NOUGHTS_SPY_NO_JOYSTICK=1"};
     // Right arrow (275), then Space (32) to place; later the window's close.
     options.script = "2:kd275,ku275,kd32,ku32;4:q";
     GameOutcome outcome = runGame(dir, options);
@@ -54,7 +51,7 @@ TEST(NoPad, AQuitStillHandsOff)
 {
     std::string dir = makeWorkDir("devices-no-pad-quit");
     GameOptions options;
-    options.environment = {"RELSPY_NO_JOYSTICK=1"};
+    options.environment = {"NOUGHTS_SPY_NO_JOYSTICK=1"};
     options.terminateAfterFirstFrame = 1; // SDL turns SIGTERM into SDL_QUIT
     GameOutcome outcome = runGame(dir, options);
     ASSERT_FALSE(outcome.timedOut);

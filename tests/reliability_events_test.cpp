@@ -23,15 +23,16 @@ extern "C" const char* __asan_default_options()
 
 namespace {
 
-const HarnessWorld& world()
+// The game as start-up leaves it, opened once for all the tests.
+const GameState& started()
 {
-    static HarnessWorld opened;
-    static std::string error = openWorld(opened);
+    static GameState start;
+    static std::string error = openGame(start);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::abort();
     }
-    return opened;
+    return start;
 }
 
 long fromEnvironment(const char* name, long fallback)
@@ -62,8 +63,7 @@ TEST_P(RandomStream, KeepsEveryRuleAfterEveryEventAndIdleStep)
     long seed = fromEnvironment("NOUGHTS_EVENT_SEED", 1) + GetParam();
     long total = fromEnvironment("NOUGHTS_EVENTS", 20000);
     std::mt19937 random(static_cast<unsigned>(seed));
-    GameState state;
-    startGame(state, world());
+    GameState state = started();
     StreamStats stats = {};
     long fed = 0;
     while (fed < total) {
@@ -72,7 +72,7 @@ TEST_P(RandomStream, KeepsEveryRuleAfterEveryEventAndIdleStep)
         for (SDL_Event& event : batch)
             event = randomEvent(random);
         fed += static_cast<long>(batch.size());
-        std::string broken = feedBatch(state, world(), batch, stats);
+        std::string broken = feedBatch(state, started(), batch, stats);
         ASSERT_EQ(broken, "") << "seed " << seed << " after " << fed << " events";
     }
     std::printf("seed %ld: %ld events pushed, %ld handled, %ld idle steps, %ld X placed, "
@@ -109,10 +109,9 @@ class HostileBatches : public testing::TestWithParam<HostileBatch> {};
 TEST_P(HostileBatches, KeepTheRulesAndEndWhereTheyShould)
 {
     const HostileBatch& hostile = GetParam();
-    GameState state;
-    startGame(state, world());
+    GameState state = started();
     StreamStats stats = {};
-    ASSERT_EQ(feedBatch(state, world(), hostile.events, stats), "");
+    ASSERT_EQ(feedBatch(state, started(), hostile.events, stats), "");
     if (hostile.volumeAfter >= 0) {
         EXPECT_EQ(state.volumeLevel, hostile.volumeAfter);
     }
@@ -166,16 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
 // reach is reported at the first step.
 TEST(HarnessChecks, ReportStatesThatBreakTheRules)
 {
-    GameState state;
-    startGame(state, world());
+    GameState state = started();
     StreamStats stats = {};
     state.board[4] = 7;
-    EXPECT_NE(feedBatch(state, world(), {typed(SDL_MOUSEMOTION)}, stats).find("a cell holds 7"),
+    EXPECT_NE(feedBatch(state, started(), {typed(SDL_MOUSEMOTION)}, stats).find("a cell holds 7"),
               std::string::npos);
 
-    startGame(state, world());
+    state = started();
     state.board[0] = MARK_COMPUTER;
-    EXPECT_NE(feedBatch(state, world(), {}, stats).find("more O marks than X marks"), std::string::npos);
+    EXPECT_NE(feedBatch(state, started(), {}, stats).find("more O marks than X marks"), std::string::npos);
 }
 
 } // namespace

@@ -35,9 +35,6 @@ void PrintTo(const BrokenFile& value, std::ostream* out)
     *out << value.name;
 }
 
-const char* const HAND_OFF =
-    "Mix_CloseAudio\nchdir /usr/gp2x\nexecl /usr/gp2x/gp2xmenu /usr/gp2x/gp2xmenu NULL\n";
-
 // After the second frame place an X with A, after the fourth ask to quit: the
 // fifth frame, the last before the hand-off, shows the X and the reply.
 const char* const PLAY_ONE_MOVE = "2:jd12,ju12;4:q";

@@ -4,15 +4,19 @@
 #include <SDL_mixer.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "desktop_keys.h"
 #include "frame.h"
 #include "game_state.h"
+#include "layout.h"
 #include "loop.h"
 #include "pad.h"
-#include "sound.h"
 #include "shell_events.h"
+#include "sound.h"
+#include "startup.h"
 
 // SDL and its drivers keep allocations until the process ends, and so does the
 // game; leak reports from the sanitized build would only name SDL.
@@ -25,9 +29,43 @@ namespace {
 
 // Fixture pictures: solid squares of distinct colours. The marks are smaller
 // than their 50 x 50 rectangles, which shows that rectangles do not scale.
-constexpr int MARK_SIZE = 30;
+constexpr int MARK_PICTURE_SIZE = 30;
 constexpr int CURSOR_W = 12;
 constexpr int CURSOR_H = 10;
+
+// Top-left corners on the screen.
+int cellX(int column)
+{
+    return CELL_ORIGIN + CELL_PITCH * column;
+}
+int cellY(int row)
+{
+    return CELL_ORIGIN + CELL_PITCH * row;
+}
+int squareX(int k)
+{
+    return VOLUME_BAR_X + VOLUME_SQUARE_PITCH * k;
+}
+
+// Every flip the shell makes passes through here (the test is linked with
+// --wrap=SDL_Flip), so a test can count frames; a loop that never ends stops
+// the test instead of spinning until the timeout.
+int flipCount = 0;
+
+} // namespace
+
+extern "C" int __real_SDL_Flip(SDL_Surface* screen);
+
+extern "C" int __wrap_SDL_Flip(SDL_Surface* screen)
+{
+    if (++flipCount > 100000) {
+        std::fprintf(stderr, "the loop never ended\n");
+        std::abort();
+    }
+    return __real_SDL_Flip(screen);
+}
+
+namespace {
 
 class FrameTest : public testing::Test {
 protected:
@@ -35,31 +73,27 @@ protected:
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen = SDL_SetVideoMode(320, 240, 16, SDL_SRCALPHA);
+        screen = openScreen();
         ASSERT_NE(screen, nullptr) << SDL_GetError();
         ASSERT_EQ(screen->format->BitsPerPixel, 16);
-        background = picture(320, 240, 40, 40, 40);
+        background = picture(SCREEN_WIDTH, SCREEN_HEIGHT, 40, 40, 40);
         cursor = picture(CURSOR_W, CURSOR_H, 255, 255, 0);
-        cross = picture(MARK_SIZE, MARK_SIZE, 255, 0, 0);
-        nought = picture(MARK_SIZE, MARK_SIZE, 0, 0, 255);
-        win = picture(200, 150, 0, 255, 0);
-        lose = picture(200, 150, 255, 0, 255);
+        cross = picture(MARK_PICTURE_SIZE, MARK_PICTURE_SIZE, 255, 0, 0);
+        nought = picture(MARK_PICTURE_SIZE, MARK_PICTURE_SIZE, 0, 0, 255);
+        win = picture(OVERLAY_WIDTH, OVERLAY_HEIGHT, 0, 255, 0);
+        lose = picture(OVERLAY_WIDTH, OVERLAY_HEIGHT, 255, 0, 255);
 
-        // Laid out as start-up does it.
+        // The fixture's pictures in place of the files, then a fresh game as
+        // start-up sets it up.
         state = {};
         state.screen = screen;
-        clearBoard(state.board, MARK_EMPTY);
         state.backgroundImage = background;
         state.cursorImage = cursor;
         state.playerImage = cross;
         state.computerImage = nought;
         state.winImage = win;
         state.loseImage = lose;
-        state.backgroundRect = {0, 0, 320, 240};
-        state.cursorRect = {70, 60, CURSOR_W, CURSOR_H};
-        state.overlayRect = {60, 45, 200, 150};
-        state.heldButton = NO_BUTTON;
-        state.volumeLevel = 5;
+        startFreshGame(state);
     }
 
     void TearDown() override
@@ -126,12 +160,12 @@ TEST_F(FrameTest, EachMarkIsDrawnAtItsCellUnscaled)
             drawFrame(state);
             Uint16 markColour = colourOf(mark == MARK_PLAYER ? cross : nought);
             for (int other = 0; other < 9; other++) {
-                int x = 20 + 70 * (other / 3);
-                int y = 20 + 70 * (other % 3);
+                int x = cellX(other / 3);
+                int y = cellY(other % 3);
                 Uint16 expected = other == index ? markColour : colourOf(background);
                 EXPECT_EQ(pixel(x, y), expected) << "top-left of cell " << other;
-                EXPECT_EQ(pixel(x + MARK_SIZE - 1, y + MARK_SIZE - 1), expected) << "cell " << other;
-                EXPECT_EQ(pixel(x + MARK_SIZE, y + MARK_SIZE), colourOf(background)) << "cell " << other;
+                EXPECT_EQ(pixel(x + MARK_PICTURE_SIZE - 1, y + MARK_PICTURE_SIZE - 1), expected) << "cell " << other;
+                EXPECT_EQ(pixel(x + MARK_PICTURE_SIZE, y + MARK_PICTURE_SIZE), colourOf(background)) << "cell " << other;
             }
         }
     }
@@ -139,6 +173,8 @@ TEST_F(FrameTest, EachMarkIsDrawnAtItsCellUnscaled)
 
 TEST_F(FrameTest, CursorIsDrawnFiftyRightAndFortyBelowItsCell)
 {
+    // Where the pen has always been drawn, in plain figures: the layout's
+    // names must keep to them.
     const struct {
         int col;
         int row;
@@ -157,7 +193,7 @@ TEST_F(FrameTest, CursorIsDrawnFiftyRightAndFortyBelowItsCell)
         EXPECT_EQ(pixel(c.x + CURSOR_W - 1, c.y + CURSOR_H - 1), colourOf(cursor));
         EXPECT_EQ(pixel(c.x - 1, c.y - 1), colourOf(background));
         EXPECT_EQ(pixel(c.x + CURSOR_W, c.y + CURSOR_H), colourOf(background));
-        EXPECT_EQ(pixel(70, 60), c.x == 70 && c.y == 60 ? colourOf(cursor) : colourOf(background));
+        EXPECT_EQ(pixel(PEN_X, PEN_Y), c.x == 70 && c.y == 60 ? colourOf(cursor) : colourOf(background));
     }
 }
 
@@ -181,13 +217,15 @@ TEST_F(FrameTest, ALineShowsItsOverlayInsteadOfTheCursorAndTheComputersLineComes
         dirtyScreen();
         drawFrame(state);
         EXPECT_EQ(state.gameOver, 1);
-        EXPECT_EQ(pixel(60, 45), colourOf(c.overlay));
-        EXPECT_EQ(pixel(259, 194), colourOf(c.overlay));
-        EXPECT_EQ(pixel(59, 45), colourOf(background));
-        EXPECT_EQ(pixel(260, 195), colourOf(background));
-        EXPECT_EQ(pixel(210, 200), colourOf(background)) << "the cursor is hidden";
+        const int right = OVERLAY_X + OVERLAY_WIDTH;
+        const int bottom = OVERLAY_Y + OVERLAY_HEIGHT;
+        EXPECT_EQ(pixel(OVERLAY_X, OVERLAY_Y), colourOf(c.overlay));
+        EXPECT_EQ(pixel(right - 1, bottom - 1), colourOf(c.overlay));
+        EXPECT_EQ(pixel(OVERLAY_X - 1, OVERLAY_Y), colourOf(background));
+        EXPECT_EQ(pixel(right, bottom), colourOf(background));
+        EXPECT_EQ(pixel(PEN_X + 2 * CELL_PITCH, PEN_Y + 2 * CELL_PITCH), colourOf(background)) << "the cursor is hidden";
         // Marks outside the overlay are still drawn beneath it.
-        EXPECT_EQ(pixel(20, 20), c.board[0] == MARK_PLAYER ? colourOf(cross) : colourOf(nought));
+        EXPECT_EQ(pixel(cellX(0), cellY(0)), c.board[0] == MARK_PLAYER ? colourOf(cross) : colourOf(nought));
     }
 }
 
@@ -200,15 +238,112 @@ TEST_F(FrameTest, VolumeBarIsOneRawSquarePerLevel)
         drawFrame(state);
         for (int k = 0; k < level; k++) {
             // The raw pixel value, not a colour mapped through the screen's format.
-            EXPECT_EQ(pixel(14 + 6 * k, 228), 0x0D05) << "square " << k;
-            EXPECT_EQ(pixel(18 + 6 * k, 232), 0x0D05) << "square " << k;
-            EXPECT_EQ(pixel(19 + 6 * k, 230), colourOf(background)) << "gap after square " << k;
-            EXPECT_EQ(pixel(14 + 6 * k, 227), colourOf(background)) << "above square " << k;
-            EXPECT_EQ(pixel(14 + 6 * k, 233), colourOf(background)) << "below square " << k;
+            const int x = squareX(k);
+            const int last = VOLUME_SQUARE_SIZE - 1;
+            EXPECT_EQ(pixel(x, VOLUME_BAR_Y), VOLUME_BAR_PIXEL) << "square " << k;
+            EXPECT_EQ(pixel(x + last, VOLUME_BAR_Y + last), VOLUME_BAR_PIXEL) << "square " << k;
+            EXPECT_EQ(pixel(x + last + 1, VOLUME_BAR_Y + 2), colourOf(background)) << "gap after square " << k;
+            EXPECT_EQ(pixel(x, VOLUME_BAR_Y - 1), colourOf(background)) << "above square " << k;
+            EXPECT_EQ(pixel(x, VOLUME_BAR_Y + last + 1), colourOf(background)) << "below square " << k;
         }
-        EXPECT_EQ(pixel(14 + 6 * level, 228), colourOf(background)) << "no square past the level";
-        EXPECT_EQ(pixel(13, 228), colourOf(background));
+        EXPECT_EQ(pixel(squareX(level), VOLUME_BAR_Y), colourOf(background)) << "no square past the level";
+        EXPECT_EQ(pixel(VOLUME_BAR_X - 1, VOLUME_BAR_Y), colourOf(background));
     }
+}
+
+// ---- start-up ----
+
+// The game's own pictures from data/, as start-up loads them.
+class StartGameTest : public FrameTest {
+protected:
+    void TearDown() override
+    {
+        for (SDL_Surface* image : {state.backgroundImage, state.cursorImage, state.playerImage, state.computerImage,
+                                   state.winImage, state.loseImage})
+            if (image != background && image != cursor && image != cross && image != nought && image != win &&
+                image != lose)
+                SDL_FreeSurface(image);
+        FrameTest::TearDown();
+    }
+};
+
+TEST_F(StartGameTest, StartGameLoadsThePicturesAndShowsTheFirstScreenOfAFreshGame)
+{
+    // Whatever a finished game left behind, start-up begins afresh.
+    state.board[4] = MARK_PLAYER;
+    state.cursorCol = 2;
+    state.heldButton = BUTTON_A;
+    state.replyPending = 1;
+    state.gameOver = 1;
+    state.volumeLevel = 9;
+    state.quitRequested = 1;
+    dirtyScreen();
+    flipCount = 0;
+    ASSERT_EQ(startGame(state, NOUGHTS_DATA_DIR), 1);
+
+    EXPECT_EQ(flipCount, 1) << "the first screen is flipped once";
+    for (SDL_Surface* image : {state.backgroundImage, state.cursorImage, state.playerImage, state.computerImage,
+                               state.winImage, state.loseImage}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image, background) << "every picture comes from the folder";
+    }
+    EXPECT_EQ(std::vector<int>(state.board, state.board + 9), std::vector<int>(9, MARK_EMPTY));
+    EXPECT_EQ(state.cursorCol, 0);
+    EXPECT_EQ(state.cursorRow, 0);
+    EXPECT_EQ(state.heldButton, NO_BUTTON);
+    EXPECT_EQ(state.replyPending, 0);
+    EXPECT_EQ(state.gameOver, 0);
+    EXPECT_EQ(state.volumeLevel, 5);
+    EXPECT_EQ(state.quitRequested, 0);
+    // The background's and the pen's rectangles take their pictures' sizes;
+    // the banners' is fixed whatever the pictures.
+    EXPECT_EQ(state.backgroundRect.x, 0);
+    EXPECT_EQ(state.backgroundRect.w, state.backgroundImage->w);
+    EXPECT_EQ(state.backgroundRect.h, state.backgroundImage->h);
+    EXPECT_EQ(state.cursorRect.x, PEN_X);
+    EXPECT_EQ(state.cursorRect.y, PEN_Y);
+    EXPECT_EQ(state.cursorRect.w, state.cursorImage->w);
+    EXPECT_EQ(state.cursorRect.h, state.cursorImage->h);
+    EXPECT_EQ(state.overlayRect.x, OVERLAY_X);
+    EXPECT_EQ(state.overlayRect.y, OVERLAY_Y);
+    EXPECT_EQ(state.overlayRect.w, OVERLAY_WIDTH);
+    EXPECT_EQ(state.overlayRect.h, OVERLAY_HEIGHT);
+
+    // The first screen: the background and the pen, and no volume bar yet.
+    SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 16, screen->format->Rmask,
+                                                 screen->format->Gmask, screen->format->Bmask, 0);
+    SDL_Rect atPen = {PEN_X, PEN_Y, 0, 0};
+    SDL_BlitSurface(state.backgroundImage, nullptr, expected, nullptr);
+    SDL_BlitSurface(state.cursorImage, nullptr, expected, &atPen);
+    int differing = 0;
+    SDL_LockSurface(expected);
+    for (int y = 0; y < SCREEN_HEIGHT; y++)
+        for (int x = 0; x < SCREEN_WIDTH; x++)
+            differing += pixel(x, y) != static_cast<Uint16*>(expected->pixels)[y * expected->pitch / 2 + x];
+    SDL_UnlockSurface(expected);
+    SDL_FreeSurface(expected);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(pixel(VOLUME_BAR_X, VOLUME_BAR_Y), VOLUME_BAR_PIXEL);
+}
+
+TEST_F(StartGameTest, AMissingPictureIsNamedInLoadOrderAndStopsTheLoading)
+{
+    char folder[] = "/tmp/noughts-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string data = NOUGHTS_DATA_DIR;
+    // loose, win and bg are there; pen, the fourth in load order, is not.
+    for (const char* name : {"loose.png", "win.png", "bg.png", "x.png", "o.png"})
+        ASSERT_EQ(symlink((data + "/" + name).c_str(), (std::string(folder) + "/" + name).c_str()), 0);
+    state.cursorImage = nullptr;
+    state.playerImage = nullptr;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadPictures(state, folder), 0);
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message.rfind(std::string("Could not load ") + folder + "/pen.png: ", 0), 0u) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+    EXPECT_EQ(state.cursorImage, nullptr);
+    EXPECT_EQ(state.playerImage, nullptr) << "the pictures after the missing one are not loaded";
+    EXPECT_EQ(std::system((std::string("rm -rf ") + folder).c_str()), 0);
 }
 
 // ---- the idle step ----
@@ -236,7 +371,7 @@ TEST_F(FrameTest, IdleStepClampsTheVolumeAndHandsItToTheMixer)
         EXPECT_EQ(runIdleStep(state), 1);
         EXPECT_EQ(state.volumeLevel, c.levelAfter);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.levelAfter * 12);
-        EXPECT_EQ(pixel(14 + 6 * (c.levelAfter - 1), 228), c.levelAfter > 0 ? 0x0D05 : colourOf(background));
+        EXPECT_EQ(pixel(squareX(c.levelAfter - 1), VOLUME_BAR_Y), c.levelAfter > 0 ? VOLUME_BAR_PIXEL : colourOf(background));
     }
     for (int level = 0; level <= 10; level++) {
         state.volumeLevel = level;
@@ -254,9 +389,9 @@ TEST_F(FrameTest, IdleStepPlacesTheReplyAndDrawsItWithThePlayersMark)
     EXPECT_EQ(state.replyPending, 0);
     EXPECT_EQ(state.board[0], MARK_PLAYER);
     EXPECT_EQ(state.board[1], MARK_COMPUTER);
-    EXPECT_EQ(pixel(20, 20), colourOf(cross));
-    EXPECT_EQ(pixel(20, 90), colourOf(nought));
-    EXPECT_EQ(pixel(70, 60), colourOf(cursor));
+    EXPECT_EQ(pixel(cellX(0), cellY(0)), colourOf(cross));
+    EXPECT_EQ(pixel(cellX(0), cellY(1)), colourOf(nought));
+    EXPECT_EQ(pixel(PEN_X, PEN_Y), colourOf(cursor));
 }
 
 TEST_F(FrameTest, SelectCancelsAPendingReply)
@@ -267,8 +402,8 @@ TEST_F(FrameTest, SelectCancelsAPendingReply)
     runIdleStep(state);
     EXPECT_EQ(std::vector<int>(state.board, state.board + 9), std::vector<int>(9, MARK_EMPTY));
     EXPECT_EQ(state.replyPending, 0);
-    EXPECT_EQ(pixel(20, 20), colourOf(background));
-    EXPECT_EQ(pixel(20, 90), colourOf(background));
+    EXPECT_EQ(pixel(cellX(0), cellY(0)), colourOf(background));
+    EXPECT_EQ(pixel(cellX(0), cellY(1)), colourOf(background));
     runIdleStep(state);
     EXPECT_EQ(std::vector<int>(state.board, state.board + 9), std::vector<int>(9, MARK_EMPTY));
 }
@@ -285,7 +420,7 @@ TEST_F(FrameTest, PlacingWorksAgainOnlyFromTheFrameAfterANewGame)
     }
     ASSERT_EQ(std::vector<int>(state.board, state.board + 9), (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 0, 0}));
     ASSERT_EQ(state.gameOver, 1);
-    EXPECT_EQ(pixel(60, 45), colourOf(win));
+    EXPECT_EQ(pixel(OVERLAY_X, OVERLAY_Y), colourOf(win));
     EXPECT_EQ(state.replyPending, 1) << "the winner's reply stays owed";
 
     state.cursorCol = 2;
@@ -309,30 +444,10 @@ TEST_F(FrameTest, IdleStepEndsTheLoopOnceAQuitIsRequested)
     state.cursorCol = 1;
     dirtyScreen();
     EXPECT_EQ(runIdleStep(state), 0);
-    EXPECT_EQ(pixel(140, 60), colourOf(cursor)) << "the last frame is still drawn";
+    EXPECT_EQ(pixel(PEN_X + CELL_PITCH, PEN_Y), colourOf(cursor)) << "the last frame is still drawn";
 }
 
 // ---- the loop ----
-
-// Every flip the shell makes passes through here (the test is linked with
-// --wrap=SDL_Flip), so a test can count frames; a loop that never ends stops
-// the test instead of spinning until the timeout.
-int flipCount = 0;
-
-} // namespace
-
-extern "C" int __real_SDL_Flip(SDL_Surface* screen);
-
-extern "C" int __wrap_SDL_Flip(SDL_Surface* screen)
-{
-    if (++flipCount > 100000) {
-        std::fprintf(stderr, "the loop never ended\n");
-        std::abort();
-    }
-    return __real_SDL_Flip(screen);
-}
-
-namespace {
 
 class LoopTest : public FrameTest {
 protected:
@@ -363,7 +478,7 @@ TEST_F(LoopTest, QuitWhileADirectionIsHeldMovesOnceMoreThenDrawsOneFrame)
     EXPECT_EQ(runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), quit}), 1);
     EXPECT_EQ(state.quitRequested, 1);
     EXPECT_EQ(state.cursorCol, 2);
-    EXPECT_EQ(pixel(210, 60), colourOf(cursor));
+    EXPECT_EQ(pixel(PEN_X + 2 * CELL_PITCH, PEN_Y), colourOf(cursor));
 }
 
 TEST_F(LoopTest, ABatchOfEventsIsHandledBeforeItsOneFrame)
@@ -373,8 +488,8 @@ TEST_F(LoopTest, ABatchOfEventsIsHandledBeforeItsOneFrame)
               1);
     EXPECT_EQ(state.cursorCol, 1) << "a press and release in one batch move once";
     EXPECT_EQ(state.heldButton, BUTTON_START);
-    EXPECT_EQ(pixel(140, 60), colourOf(cursor));
-    EXPECT_EQ(pixel(70, 60), colourOf(background));
+    EXPECT_EQ(pixel(PEN_X + CELL_PITCH, PEN_Y), colourOf(cursor));
+    EXPECT_EQ(pixel(PEN_X, PEN_Y), colourOf(background));
 }
 
 TEST_F(LoopTest, DesktopKeysAreMappedBeforeTheDispatch)

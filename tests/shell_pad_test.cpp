@@ -9,15 +9,19 @@
 #include "pad.h"
 #include "reply.h"
 #include "shell_events.h"
+#include "startup.h"
 
 namespace {
 
+// A new game as start-up sets it up; nothing is drawn, so one tiny picture
+// stands in for all six.
 GameState freshState()
 {
+    static SDL_Surface* const picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 16, 0xF800, 0x07E0, 0x001F, 0);
     GameState state = {};
-    clearBoard(state.board, MARK_EMPTY);
-    state.heldButton = NO_BUTTON;
-    state.volumeLevel = 5;
+    state.backgroundImage = state.cursorImage = state.playerImage = picture;
+    state.computerImage = state.winImage = state.loseImage = picture;
+    startFreshGame(state);
     return state;
 }
 

@@ -122,13 +122,15 @@ TEST_F(SoundTest, RecordedLevelFollowsTheVolumeStep)
         state.volumeLevel = c.levelSet;
         updateVolume(state);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.mixerVolume);
-        // The driver writes in real time, a buffer at a time. What was already
-        // mixed when the volume changed may still carry the full volume that
-        // opening the mixer sets, so two buffers are skipped and three more
-        // are measured.
+        // The driver writes a buffer at a time, as fast as the machine lets it.
+        // What was already mixed when the volume changed may still carry the
+        // full volume that opening the mixer sets, so two buffers are skipped
+        // and three more are measured. The wait is for those samples, however
+        // long a loaded machine, a sanitizer or an emulator takes to record
+        // them; ctest's timeout ends a recording that never comes.
         const long buffer = 2048 * 4;
         const long changedAt = fileSize(recording);
-        for (int waited = 0; fileSize(recording) < changedAt + 5 * buffer && waited < 10000; waited += 20)
+        while (fileSize(recording) < changedAt + 5 * buffer)
             SDL_Delay(20);
         EXPECT_EQ(Mix_PlayingMusic(), 1) << "silent but still playing";
         closeAudio();

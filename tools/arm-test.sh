@@ -42,18 +42,19 @@ if [ ! -f "$GTEST_STAMP" ]; then
 fi
 
 echo "== cross build (-mcpu=arm920t)"
-# No benchmarks (they are measured on the host, and counted by
-# tools/arm-count.sh) and no asset tools: the game runs on the committed data/.
+# The game and its tests. No benchmarks (they are measured on the host, and
+# counted by tools/arm-count.sh) and no makers: the game runs on the committed data/.
 cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DNOUGHTS_ARM_SYSROOT="$SYSROOT" \
-  -DNOUGHTS_WERROR=ON -DNOUGHTS_BENCH=OFF -DNOUGHTS_TOOLS=OFF
+  -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=ON -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF
 cmake --build "$BUILD" -j "$JOBS"
 
 # The game's own code must stay within ARMv4T, the handheld's architecture:
 # the object files record the architecture they were compiled for.
 for lib in "$BUILD"/rules/libnoughts_rules.a "$BUILD"/shell/libnoughts_shell.a; do
-  [ -f "$lib" ] || continue
-  if arm-linux-gnueabi-readelf -A "$lib" | grep 'Tag_CPU_arch:' | grep -v -q -x '  Tag_CPU_arch: v4T'; then
-    echo "arm-test: $lib holds code for a newer ARM than the ARM920T's v4T" >&2
+  [ -f "$lib" ] || { echo "arm-test: $lib was not built" >&2; exit 1; }
+  arches=$(arm-linux-gnueabi-readelf -A "$lib" | grep 'Tag_CPU_arch:' | sort -u)
+  if [ "$arches" != "  Tag_CPU_arch: v4T" ]; then
+    echo "arm-test: $lib holds code for another ARM than the ARM920T's v4T: $arches" >&2
     exit 1
   fi
 done

@@ -7,7 +7,7 @@
 #   SEED              seed of the random keys (default 1); the same seed sends
 #                     the same keys
 # Environment: NOUGHTS_LONG_BUILD_DIR (default build-long) is where the game and
-# the reliability spy are built; NOUGHTS_LONG_OUT (default a fresh folder under
+# the spy (tests/outside/spy.cpp) are built; NOUGHTS_LONG_OUT (default a fresh folder under
 # /tmp) keeps the logs, screenshots and the summary.
 #
 # Needs Xvfb, xdotool, ImageMagick and valgrind (tools/setup-debian.sh installs
@@ -23,18 +23,12 @@ OUT=${NOUGHTS_LONG_OUT:-$(mktemp -d /tmp/noughts-long-run.XXXXXX)}
 mkdir -p "$OUT"
 SUMMARY="$OUT/summary.txt"
 : >"$SUMMARY"
-FAILURES=0
-PIDS=""
+# fail, wait_for_exit, start_xvfb and the processes started: the helpers of the
+# tests that run the game from outside. Failures land in the summary too.
+. tests/outside/lib.sh
+FAILURE_LOG=$SUMMARY
 
 say() { echo "$*" | tee -a "$SUMMARY"; }
-fail() { say "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
-
-# Ends only what this script started, by process id.
-stop_started() {
-  for pid in $PIDS; do kill "$pid" 2>/dev/null; done
-  for pid in $PIDS; do wait "$pid" 2>/dev/null; done
-  PIDS=""
-}
 trap stop_started EXIT
 
 for tool in Xvfb xdotool import convert valgrind cmake; do
@@ -42,24 +36,19 @@ for tool in Xvfb xdotool import convert valgrind cmake; do
 done
 
 echo "== building the game and the spy in $BUILD"
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOUGHTS_BENCH=OFF -DNOUGHTS_TOOLS=OFF \
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOUGHTS_TESTS=ON \
   >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log" >&2; exit 2; }
-cmake --build "$BUILD" --target noughts reliability_spy -j 2 >>"$OUT/cmake.log" 2>&1 ||
+cmake --build "$BUILD" --target noughts noughts_spy -j 2 >>"$OUT/cmake.log" 2>&1 ||
   { tail -30 "$OUT/cmake.log" >&2; exit 2; }
 GAME="$ROOT/$BUILD/shell/noughts"
-SPY="$ROOT/$BUILD/tests/libreliability_spy.so"
+SPY="$ROOT/$BUILD/tests/libnoughts_spy.so"
 
 WORK="$OUT/game"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 cp -r data "$WORK/data"
 
-DISPLAYFILE="$OUT/xvfb.display"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$DISPLAYFILE" 2>"$OUT/xvfb.log" &
-PIDS="$PIDS $!"
-for _ in $(seq 100); do [ -s "$DISPLAYFILE" ] && break; sleep 0.1; done
-[ -s "$DISPLAYFILE" ] || { echo "Xvfb did not start (see $OUT/xvfb.log)" >&2; exit 2; }
-export DISPLAY=":$(head -n 1 "$DISPLAYFILE")"
+start_xvfb
 # A plain 320 x 240 window, drawn flat out as on the handheld.
 unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
 
@@ -100,14 +89,13 @@ shot() { # window file: the window's pixels as a checksum, the picture kept
   timeout 30 import -window "$1" "png:$2" 2>/dev/null && convert "$2" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
-# Starts the game (optionally under a wrapper such as valgrind) and finds its window.
-start_game() { # log-prefix [wrapper...]
+# Starts the game in its X window with the spy and finds the window.
+start_watched_game() { # log-prefix
   local prefix=$1
-  shift
-  (cd "$WORK" && exec env LD_PRELOAD="$SPY" RELSPY_LOG="$OUT/$prefix.spy.log" SDL_VIDEODRIVER=x11 \
-    SDL_AUDIODRIVER=dummy "$@" "$GAME" >"$OUT/$prefix.stdout" 2>"$OUT/$prefix.stderr") &
+  (cd "$WORK" && exec env LD_PRELOAD="$SPY" NOUGHTS_SPY_LOG="$OUT/$prefix.spy.log" SDL_VIDEODRIVER=x11 \
+    SDL_AUDIODRIVER=dummy "$GAME" >"$OUT/$prefix.stdout" 2>"$OUT/$prefix.stderr") &
   GAME_PID=$!
-  PIDS="$PIDS $GAME_PID"
+  PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
   WINDOW=""
   local tries=600
   while [ -z "$WINDOW" ] && [ "$tries" -gt 0 ] && kill -0 "$GAME_PID" 2>/dev/null; do
@@ -118,11 +106,7 @@ start_game() { # log-prefix [wrapper...]
   [ -n "$WINDOW" ] || { fail "$prefix: no window titled Noughts appeared"; return 1; }
   # The window shows before the first frame: wait for the spy to see one.
   tries=600
-  while ! grep -qx 'flip 1' "$OUT/$prefix.spy.log" 2>/dev/null && [ "$tries" -gt 0 ]; do
-    sleep 0.2
-    tries=$((tries - 1))
-  done
-  grep -qx 'flip 1' "$OUT/$prefix.spy.log" 2>/dev/null || { fail "$prefix: no frame was shown"; return 1; }
+  wait_for_line "$OUT/$prefix.spy.log" "$FIRST_FRAME_LOG" 120 || { fail "$prefix: no frame was shown"; return 1; }
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null
   return 0
 }
@@ -139,19 +123,6 @@ answering() { # prefix index settle-seconds
   sleep "$3"
   after=$(shot "$WINDOW" "$OUT/$1-check$2-after.png")
   [ -n "$before" ] && [ -n "$after" ] && [ "$before" != "$after" ]
-}
-
-wait_exit() { # pid seconds: status in EXIT_STATUS
-  local tries=$(($2 * 10))
-  while [ "$tries" -gt 0 ] && kill -0 "$1" 2>/dev/null; do sleep 0.1; tries=$((tries - 1)); done
-  if kill -0 "$1" 2>/dev/null; then
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-    EXIT_STATUS=timeout
-  else
-    wait "$1"
-    EXIT_STATUS=$?
-  fi
 }
 
 # Feeds random batches for a number of seconds, checking every check_every
@@ -181,9 +152,8 @@ play_for() { # prefix seconds check-every settle
 
 quit_game() { # prefix seconds
   xdotool key Escape 2>/dev/null
-  wait_exit "$GAME_PID" "$2"
-  PIDS=$(echo "$PIDS" | sed "s/ $GAME_PID\b//")
-  [ "$EXIT_STATUS" = 1 ] || fail "$1: exit status $EXIT_STATUS after Escape, not 1 (no menu program here)"
+  wait_for_exit "$GAME_PID" "$2"
+  [ "$WAITED_STATUS" = 1 ] || fail "$1: exit status $WAITED_STATUS after Escape, not 1 (no menu program here)"
 }
 
 say "long run, seed $SEED, $(date -u +%Y-%m-%dT%H:%MZ), $(uname -m), $(nproc) cores"
@@ -191,7 +161,7 @@ say "long run, seed $SEED, $(date -u +%Y-%m-%dT%H:%MZ), $(uname -m), $(nproc) co
 if [ "$MINUTES" -gt 0 ]; then
   say "== Xvfb: random keys for $MINUTES minutes"
   KEYS_FED=0
-  if start_game xvfb; then
+  if start_watched_game xvfb; then
     sleep 5 # start-up done and SDL's buffers in place
     rss_start=$(rss_kb "$GAME_PID")
     answering xvfb 0 0.3 || fail "xvfb: the fresh game did not answer a placing key"
@@ -202,7 +172,7 @@ if [ "$MINUTES" -gt 0 ]; then
     say "minutes: $MINUTES; keys and mouse moves fed: $KEYS_FED; frames shown: ${frames:-?}"
     say "answering checks passed: $CHECKS_PASSED of $CHECKS"
     say "resident memory: ${rss_start} kB at start, ${rss_end} kB at the end"
-    say "exit status after Escape: $EXIT_STATUS"
+    say "exit status after Escape: $WAITED_STATUS"
     # The game allocates nothing while it runs: allow only a page-level wobble.
     if [ -n "$rss_start" ] && [ -n "$rss_end" ] && [ $((rss_end - rss_start)) -gt 1024 ]; then
       fail "xvfb: resident memory grew by $((rss_end - rss_start)) kB"
@@ -216,7 +186,7 @@ if [ "$MEMCHECK_SECONDS" -gt 0 ]; then
   # after every frame and quitting at the end: no X server to stall the
   # slowed-down game, and the same seed plays the same way.
   (cd "$WORK" && exec timeout -k 10 $((MEMCHECK_SECONDS * 5 + 300)) env LD_PRELOAD="$SPY" \
-    RELSPY_LOG="$OUT/memcheck.spy.log" RELSPY_PLAY_SECONDS="$MEMCHECK_SECONDS" RELSPY_SEED="$SEED" \
+    NOUGHTS_SPY_LOG="$OUT/memcheck.spy.log" NOUGHTS_SPY_PLAY_SECONDS="$MEMCHECK_SECONDS" NOUGHTS_SPY_SEED="$SEED" \
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     valgrind --tool=memcheck --error-limit=no --track-origins=yes \
     --suppressions="$ROOT/tests/reliability/memcheck.supp" --log-file="$OUT/memcheck.valgrind.log" \

@@ -1,7 +1,25 @@
 #!/bin/sh
 # Plays the game on this desktop: installs what is missing, builds the game and starts it in a window twice the handheld's size.
+#
+# Usage: tools/play.sh [--no-build]
+#   --no-build  skip the set-up and the build: start the game already built in
+#               the build folder (for a second start, or for a test)
+# Environment: NOUGHTS_PLAY_BUILD_DIR, the build folder (default build-play).
+#
+# Quitting (Escape, or closing the window) ends with status 1 on desktop: the
+# game hands the console back to its menu program, and a desktop has none.
 set -eu
 cd "$(dirname "$0")/.."
+
+BUILD=1
+case "${1:-}" in
+  --no-build) BUILD=0 ;;
+  "") ;;
+  *)
+    echo "usage: tools/play.sh [--no-build]" >&2
+    exit 2
+    ;;
+esac
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play.sh: there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
@@ -9,14 +27,17 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-tools/setup-debian.sh
-
 BUILD_DIR=${NOUGHTS_PLAY_BUILD_DIR:-build-play}
-JOBS=$(nproc 2>/dev/null || echo 2)
-echo "Building the game in $BUILD_DIR ..."
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
-  -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_TOOLS=OFF >/dev/null
-cmake --build "$BUILD_DIR" --target noughts -j "$JOBS" >/dev/null
+if [ "$BUILD" = 1 ]; then
+  tools/setup-debian.sh
+  JOBS=$(nproc 2>/dev/null || echo 2)
+  echo "Building the game in $BUILD_DIR ..."
+  cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$BUILD_DIR" --target noughts -j "$JOBS" >/dev/null
+elif [ ! -x "$BUILD_DIR/shell/noughts" ]; then
+  echo "play.sh: no game built in $BUILD_DIR; run tools/play.sh without --no-build first." >&2
+  exit 1
+fi
 
 # sdl12-compat: a window scaled x2 with sharp pixels, presented in step with
 # the display so that the game's flat-out loop does not burn a whole core.

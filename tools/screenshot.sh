@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD_DIR=${1:-build}
-OUT="$ROOT/docs/screenshot.png"
+SHOT="$ROOT/docs/screenshot.png"
 
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing (tools/setup-debian.sh installs it)" >&2; exit 1; }
@@ -18,35 +18,20 @@ fi
 GAME="$ROOT/$BUILD_DIR/shell/noughts"
 [ -x "$GAME" ] || GAME="$BUILD_DIR/shell/noughts"
 
-# A display number nobody uses.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-export DISPLAY=":$display"
-
-started=""
+# Xvfb and the processes started: the helpers of the tests that run the game
+# from outside. Xvfb's log goes to a folder of its own.
+OUT=$(mktemp -d "${TMPDIR:-/tmp}/noughts-screenshot.XXXXXX")
+. tests/outside/lib.sh
 cleanup() {
-  for pid in $started; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in $started; do
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_started
+  rm -rf "$OUT"
 }
 trap cleanup EXIT
-
-Xvfb "$DISPLAY" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-started="$started $!"
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_xvfb
 
 # The game loads data/ from its working directory; one window pixel per screen pixel, no sound.
 SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1 timeout 60 "$GAME" >/dev/null 2>&1 &
-game=$!
-started="$started $game"
+PIDS_TO_STOP="$PIDS_TO_STOP $!"
 
 window=$(xdotool search --sync --onlyvisible --name Noughts | head -n 1)
 xdotool windowfocus --sync "$window"
@@ -69,8 +54,8 @@ sleep 0.5
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ROOT/docs/screenshot.tmp.png"
-convert "$ROOT/docs/screenshot.tmp.png" -strip -define png:exclude-chunks=date,time "PNG24:$OUT"
+convert "$ROOT/docs/screenshot.tmp.png" -strip -define png:exclude-chunks=date,time "PNG24:$SHOT"
 rm -f "$ROOT/docs/screenshot.tmp.png"
 
 xdotool key --window "$window" Escape || true
-echo "wrote $OUT (${WIDTH}x${HEIGHT})"
+echo "wrote $SHOT (${WIDTH}x${HEIGHT})"

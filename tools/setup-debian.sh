@@ -1,5 +1,9 @@
 #!/bin/sh
 # Installs every Debian package that building, playing and testing the game need; does nothing when all are present.
+#
+# As root it installs with apt-get; as another user through sudo. A user
+# without sudo is told which packages are missing and how to get them, and the
+# script ends with status 1.
 set -eu
 
 PACKAGES="
@@ -25,8 +29,17 @@ fi
 
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=""
-else
+elif command -v sudo >/dev/null 2>&1; then
   SUDO="sudo"
+else
+  {
+    echo "setup-debian.sh: these Debian packages are missing:$missing"
+    echo "Installing them needs root, and sudo is not here. Either run this script as root"
+    echo "(su -c tools/setup-debian.sh), or have them installed:"
+    echo "  apt-get install$missing"
+    echo "then run the command again."
+  } >&2
+  exit 1
 fi
 echo "Installing:$missing"
 export DEBIAN_FRONTEND=noninteractive

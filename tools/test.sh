@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds the game and its tests, and runs every test: plain, sanitized, and the ARM build under emulation.
+# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, and the ARM build under emulation.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -8,18 +8,17 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 tools/setup-debian.sh
 
 echo "== plain build and tests"
-cmake -S . -B build -DNOUGHTS_WERROR=ON
+cmake -S . -B build -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=ON -DNOUGHTS_BENCH=ON -DNOUGHTS_MAKERS=ON
 cmake --build build -j "$JOBS"
 (cd build && ctest --output-on-failure --no-tests=error -j "$JOBS")
 
 echo "== sanitized build and tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
-cmake -S . -B build-sanitize -DNOUGHTS_WERROR=ON -DNOUGHTS_SANITIZE=ON -DNOUGHTS_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-sanitize -DNOUGHTS_WERROR=ON -DNOUGHTS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DNOUGHTS_TESTS=ON -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=ON
 cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS")
 
-if [ -f tools/arm-test.sh ]; then
-  echo "== ARM build and tests under qemu-arm"
-  sh tools/arm-test.sh
-fi
+echo "== ARM build and tests under qemu-arm"
+sh tools/arm-test.sh
 
 echo "== all tests passed ($ROOT)"

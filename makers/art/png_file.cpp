@@ -66,24 +66,19 @@ PngLayout smallestLayout(const Image& image)
     return PngLayout::Rgb;
 }
 
-int writePng(const std::string& path, const Image& image, PngLayout layout)
+namespace {
+
+// libpng reports an error by longjmp back to the function that called setjmp.
+// A longjmp that leaves a scope without running its destructors is undefined
+// in C++, so every libpng call that can fail happens in one of the functions
+// below, which hold nothing but plain pointers and numbers: the buffers they
+// fill or read are made by their callers, before and after.
+
+// Everything but the pixels is settled before; rows holds one pointer a row.
+int writeRows(png_structp png, png_infop info, FILE* file, const Image& image, PngLayout layout,
+              const png_color* palette, int paletteSize, int transparent, png_bytep* rows)
 {
-    std::vector<uint32_t> palette;
-    std::vector<uint8_t> indices;
-    if (layout == PngLayout::Palette && !buildPalette(image, palette, indices)) {
-        std::fprintf(stderr, "%s: too many colours or partial transparency for a palette\n", path.c_str());
-        return 0;
-    }
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::perror(path.c_str());
-        return 0;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         return 0;
     }
     png_init_io(png, file);
@@ -98,17 +93,8 @@ int writePng(const std::string& path, const Image& image, PngLayout layout)
     png_set_IHDR(png, info, image.width, image.height, 8, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, 0, layout == PngLayout::Palette ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
-
-    std::vector<png_color> entries;
     if (layout == PngLayout::Palette) {
-        for (uint32_t c : palette) {
-            entries.push_back(png_color{uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8)});
-        }
-        png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-        bool transparent = false;
-        for (size_t i = 3; i < image.rgba.size(); i += 4) {
-            transparent = transparent || image.rgba[i] == 0;
-        }
+        png_set_PLTE(png, info, palette, paletteSize);
         if (transparent) {
             // buildPalette puts the transparent colour at index 0: one tRNS entry marks it.
             png_byte alpha = 0;
@@ -116,38 +102,18 @@ int writePng(const std::string& path, const Image& image, PngLayout layout)
         }
     }
     png_write_info(png, info);
-
-    int channels = layout == PngLayout::Palette ? 1 : layout == PngLayout::Rgb ? 3 : 4;
-    std::vector<uint8_t> row(static_cast<size_t>(image.width) * channels);
     for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            size_t i = static_cast<size_t>(y) * image.width + x;
-            if (layout == PngLayout::Palette) {
-                row[x] = indices[i];
-            } else {
-                for (int c = 0; c < channels; ++c) {
-                    row[static_cast<size_t>(x) * channels + c] = image.rgba[i * 4 + c];
-                }
-            }
-        }
-        png_write_row(png, row.data());
+        png_write_row(png, rows[y]);
     }
     png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 ? 1 : 0;
+    return 1;
 }
 
-int readPng(const std::string& path, Image& image, PngInfo* info)
+// Reads the header into info (if given), sets the expansion to 8-bit RGBA and
+// reports the size.
+int readHeader(png_structp png, png_infop pngInfo, FILE* file, PngInfo* info, int* width, int* height)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return 0;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop pngInfo = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &pngInfo, nullptr);
-        std::fclose(file);
         return 0;
     }
     png_init_io(png, file);
@@ -175,16 +141,96 @@ int readPng(const std::string& path, Image& image, PngInfo* info)
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(png, pngInfo);
-    image.width = static_cast<int>(png_get_image_width(png, pngInfo));
-    image.height = static_cast<int>(png_get_image_height(png, pngInfo));
-    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+    *width = static_cast<int>(png_get_image_width(png, pngInfo));
+    *height = static_cast<int>(png_get_image_height(png, pngInfo));
+    return 1;
+}
+
+int readRows(png_structp png, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return 0;
+    }
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return 1;
+}
+
+} // namespace
+
+int writePng(const std::string& path, const Image& image, PngLayout layout)
+{
+    std::vector<uint32_t> palette;
+    std::vector<uint8_t> indices;
+    if (layout == PngLayout::Palette && !buildPalette(image, palette, indices)) {
+        std::fprintf(stderr, "%s: too many colours or partial transparency for a palette\n", path.c_str());
+        return 0;
+    }
+    std::vector<png_color> entries;
+    bool transparent = false;
+    if (layout == PngLayout::Palette) {
+        for (uint32_t c : palette) {
+            entries.push_back(png_color{uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8)});
+        }
+        for (size_t i = 3; i < image.rgba.size(); i += 4) {
+            transparent = transparent || image.rgba[i] == 0;
+        }
+    }
+    int channels = layout == PngLayout::Palette ? 1 : layout == PngLayout::Rgb ? 3 : 4;
+    size_t rowBytes = static_cast<size_t>(image.width) * channels;
+    std::vector<uint8_t> pixels(rowBytes * image.height);
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
-        rows[y] = &image.rgba[static_cast<size_t>(y) * image.width * 4];
+        rows[y] = &pixels[static_cast<size_t>(y) * rowBytes];
+        for (int x = 0; x < image.width; ++x) {
+            size_t i = static_cast<size_t>(y) * image.width + x;
+            if (layout == PngLayout::Palette) {
+                rows[y][x] = indices[i];
+            } else {
+                for (int c = 0; c < channels; ++c) {
+                    rows[y][static_cast<size_t>(x) * channels + c] = image.rgba[i * 4 + c];
+                }
+            }
+        }
     }
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        std::perror(path.c_str());
+        return 0;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    int written = png != nullptr && info != nullptr &&
+                  writeRows(png, info, file, image, layout, entries.data(), static_cast<int>(entries.size()),
+                            transparent, rows.data());
+    png_destroy_write_struct(&png, &info);
+    int closed = std::fclose(file) == 0;
+    return written && closed ? 1 : 0;
+}
+
+int readPng(const std::string& path, Image& image, PngInfo* info)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return 0;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pngInfo = png_create_info_struct(png);
+    int width = 0;
+    int height = 0;
+    int read = png != nullptr && pngInfo != nullptr && readHeader(png, pngInfo, file, info, &width, &height);
+    if (read) {
+        image.width = width;
+        image.height = height;
+        image.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+        std::vector<png_bytep> rows(static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            rows[y] = &image.rgba[static_cast<size_t>(y) * width * 4];
+        }
+        read = readRows(png, rows.data());
+    }
     png_destroy_read_struct(&png, &pngInfo, nullptr);
     std::fclose(file);
-    return 1;
+    return read;
 }

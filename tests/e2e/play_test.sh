@@ -4,7 +4,7 @@
 set -u
 GAME=$1 SPY=$2 DATA=$3 OUT=$4
 mkdir -p "$OUT"
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../outside/lib.sh"
 trap stop_started EXIT
 for tool in Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
@@ -51,21 +51,25 @@ expect_different won third
 keys Num_Lock
 
 echo "== a place key while the overlay shows does nothing; Backspace starts a new game"
-keys Down space
+# The bottom-right cell's X would show below the banner: the refusal is seen.
+keys Down Down space
 sleep 0.5
 expect_frame still-won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
+compose_frame "$OUT/expected-refused-x.png" "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" "x 2 2" win "bar 5"
+expect_different still-won refused-x
 keys BackSpace
-expect_frame new-game "pen 2 1" "bar 5"
+expect_frame new-game "pen 2 2" "bar 5"
 
 echo "== Escape: one more frame, then the hand-off"
 # Left and Escape arrive together; the frame drawn after the quit shows the move.
 xdotool key --delay 0 Left Escape
 if wait_for_exit "$GAME_PID" 30; then
   check_eq "exit status" 1 "$WAITED_STATUS"
-  check_eq "hand-off" "SDL_Flip
-$HANDOFF_LOG" "$(cat "$dir/spy.log")"
+  check_match "hand-off" "$FIRST_FRAME_LOG
+$HANDOFF_LOG
+flips [0-9]+" "$(cat "$dir/spy.log")"
   if convert "$dir/last-frame.bmp" "PNG24:$OUT/shot-last.png"; then
-    compose_frame "$OUT/expected-last.png" "pen 1 1" "bar 5"
+    compose_frame "$OUT/expected-last.png" "pen 1 2" "bar 5"
     count=$(differing_pixels "$OUT/shot-last.png" "$OUT/expected-last.png")
     [ "$count" -le "$TOLERANCE" ] 2>/dev/null || fail "last frame: $count pixels differ (see $OUT/shot-last.png)"
   else

@@ -1,31 +1,40 @@
 #!/bin/bash
-# The README's run command, tools/play.sh, from outside: it refuses plainly without a display, and under Xvfb it builds and shows the game scaled x2.
-# Usage: run_command_test.sh SOURCE_DIR OUT_DIR
+# The README's run command, tools/play.sh, from outside: it refuses plainly without a display, and under Xvfb it shows the game scaled x2. It runs with --no-build on the game this build made: a test installs nothing and builds nothing.
+# Usage: run_command_test.sh SOURCE_DIR BUILD_DIR OUT_DIR
 set -u
-SOURCE=$1 OUT=$2
+SOURCE=$1 BUILD=$2 OUT=$3
 DATA=$SOURCE/data
 mkdir -p "$OUT"
-. "$(dirname "$0")/lib.sh"
+. "$SOURCE/tests/outside/lib.sh"
 trap stop_started EXIT
 
-echo "== no display"
+echo "== no display: said before anything else is looked at"
 rm -rf "$OUT/no-display-build"
-env -u DISPLAY -u WAYLAND_DISPLAY NOUGHTS_PLAY_BUILD_DIR="$OUT/no-display-build" "$SOURCE/tools/play.sh" \
+env -u DISPLAY -u WAYLAND_DISPLAY NOUGHTS_PLAY_BUILD_DIR="$OUT/no-display-build" "$SOURCE/tools/play.sh" --no-build \
   >"$OUT/no-display.out" 2>&1
 status=$?
 [ "$status" -ne 0 ] || fail "play.sh without a display ended with status 0"
 grep -q "no display" "$OUT/no-display.out" || fail "play.sh without a display did not say so: $(cat "$OUT/no-display.out")"
-[ -e "$OUT/no-display-build" ] && fail "play.sh without a display built anyway"
+[ -e "$OUT/no-display-build" ] && fail "play.sh without a display made a build folder"
 
-echo "== under Xvfb: setup, build and a window twice the handheld's size"
 start_xvfb
+
+echo "== --no-build without a built game: says so, builds nothing"
+rm -rf "$OUT/empty-build"
+NOUGHTS_PLAY_BUILD_DIR="$OUT/empty-build" "$SOURCE/tools/play.sh" --no-build >"$OUT/empty-build.out" 2>&1
+status=$?
+check_eq "status of --no-build without a built game" 1 "$status"
+grep -q "no game built in $OUT/empty-build" "$OUT/empty-build.out" ||
+  fail "play.sh --no-build without a game did not say so: $(cat "$OUT/empty-build.out")"
+[ -e "$OUT/empty-build" ] && fail "play.sh --no-build made a build folder"
+
+echo "== under Xvfb: a window twice the handheld's size"
 unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
-(cd /tmp && exec env NOUGHTS_PLAY_BUILD_DIR="$OUT/build" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
-  timeout -k 5 600 "$SOURCE/tools/play.sh" >"$OUT/play.out" 2>&1) &
+(cd /tmp && exec env NOUGHTS_PLAY_BUILD_DIR="$BUILD" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+  timeout -k 5 120 "$SOURCE/tools/play.sh" --no-build >"$OUT/play.out" 2>&1) &
 PLAY_PID=$!
 PIDS_TO_STOP="$PIDS_TO_STOP $PLAY_PID"
-# The first run builds the game first.
-WINDOW=$(timeout 500 xdotool search --sync --onlyvisible --name '^Noughts$' | head -n 1)
+WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Noughts$' | head -n 1)
 if [ -z "$WINDOW" ]; then
   fail "no window titled Noughts appeared"
   cat "$OUT/play.out" >&2
@@ -43,5 +52,6 @@ if wait_for_exit "$PLAY_PID" 30; then
 else
   fail "the game started by play.sh did not end after Escape"
 fi
+check_eq "play.sh --no-build neither set up nor built anything" "" "$(grep -v '^ALSA lib' "$OUT/play.out")"
 
 finish

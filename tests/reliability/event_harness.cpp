@@ -1,8 +1,6 @@
 // Random and fuzzed event streams through the game's real queue, dispatch and idle step, with the rules that must hold after every step.
 #include "event_harness.h"
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +8,9 @@
 #include "desktop_keys.h"
 #include "loop.h"
 #include "pad.h"
+#include "layout.h"
 #include "sound.h"
+#include "startup.h"
 
 namespace {
 
@@ -190,7 +190,8 @@ std::string checkIdleStep(const GameState& before, const GameState& after, int r
 
     // The frame shown ends with the bar: one dark green square per level.
     for (int k = 0; k < VOLUME_MAX_LEVEL; k++) {
-        int drawn = pixelAt(after.screen, 14 + 6 * k + 2, 230) == VOLUME_BAR_PIXEL;
+        int drawn = pixelAt(after.screen, VOLUME_BAR_X + VOLUME_SQUARE_PITCH * k + 2, VOLUME_BAR_Y + 2) ==
+                    VOLUME_BAR_PIXEL;
         if (drawn != (k < after.volumeLevel))
             return "the volume bar does not show level " + std::to_string(after.volumeLevel);
     }
@@ -199,54 +200,22 @@ std::string checkIdleStep(const GameState& before, const GameState& after, int r
 
 } // namespace
 
-std::string openWorld(HarnessWorld& world)
+std::string openGame(GameState& start)
 {
-    world = {};
+    start = {};
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         return std::string("SDL_Init: ") + SDL_GetError();
-    world.screen = SDL_SetVideoMode(320, 240, 16, SDL_SRCALPHA);
-    if (world.screen == nullptr)
+    start.screen = openScreen();
+    if (start.screen == nullptr)
         return std::string("SDL_SetVideoMode: ") + SDL_GetError();
-    struct Picture {
-        SDL_Surface** image;
-        const char* name;
-    };
-    const Picture pictures[] = {
-        {&world.lose, "loose.png"}, {&world.win, "win.png"},   {&world.background, "bg.png"},
-        {&world.cursor, "pen.png"}, {&world.cross, "x.png"}, {&world.nought, "o.png"},
-    };
-    for (const Picture& picture : pictures) {
-        std::string path = std::string(NOUGHTS_DATA_DIR) + "/" + picture.name;
-        *picture.image = IMG_Load(path.c_str());
-        if (*picture.image == nullptr)
-            return "IMG_Load " + path + ": " + SDL_GetError();
-    }
+    if (!startGame(start, NOUGHTS_DATA_DIR))
+        return std::string("the pictures of ") + NOUGHTS_DATA_DIR + " did not load";
     return "";
 }
 
-void startGame(GameState& state, const HarnessWorld& world)
-{
-    state = {};
-    state.screen = world.screen;
-    clearBoard(state.board, MARK_EMPTY);
-    state.backgroundImage = world.background;
-    state.cursorImage = world.cursor;
-    state.playerImage = world.cross;
-    state.computerImage = world.nought;
-    state.winImage = world.win;
-    state.loseImage = world.lose;
-    state.overlayRect = {60, 45, 200, 150};
-    state.backgroundRect = {0, 0, static_cast<Uint16>(world.background->w),
-                            static_cast<Uint16>(world.background->h)};
-    state.cursorRect = {70, 60, static_cast<Uint16>(world.cursor->w),
-                        static_cast<Uint16>(world.cursor->h)};
-    state.heldButton = NO_BUTTON;
-    state.volumeLevel = 5;
-}
-
-std::string feedBatch(GameState& state, const HarnessWorld& world,
-                      const std::vector<SDL_Event>& batch, StreamStats& stats)
+std::string feedBatch(GameState& state, const GameState& start, const std::vector<SDL_Event>& batch,
+                      StreamStats& stats)
 {
     for (const SDL_Event& event : batch) {
         SDL_Event copy = event;
@@ -277,7 +246,7 @@ std::string feedBatch(GameState& state, const HarnessWorld& world,
         if (result == 0) {
             // The real game hands off here; the next start is a fresh game.
             stats.sessions++;
-            startGame(state, world);
+            state = start;
         }
         return "";
     }

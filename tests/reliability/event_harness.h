@@ -12,17 +12,6 @@
 
 #include "game_state.h"
 
-// The screen and the game's own pictures, set up once as start-up does.
-struct HarnessWorld {
-    SDL_Surface* screen;
-    SDL_Surface* background;
-    SDL_Surface* cursor;
-    SDL_Surface* cross;
-    SDL_Surface* nought;
-    SDL_Surface* win;
-    SDL_Surface* lose;
-};
-
 // What a stream went through, so a test can tell it reached every path.
 struct StreamStats {
     long eventsPushed;
@@ -35,19 +24,18 @@ struct StreamStats {
     long sessions; // games ended by a quit and started afresh, as a new process would
 };
 
-// SDL with the dummy video driver, the 320 x 240 x 16 screen and the pictures
-// of data/. Returns "" or what failed.
-std::string openWorld(HarnessWorld& world);
-
-// The state as start-up leaves it when the loop begins.
-void startGame(GameState& state, const HarnessWorld& world);
+// SDL with the dummy video driver, then the game's screen, pictures (those of
+// data/) and a fresh game as the game's own start-up makes them, into start.
+// Returns "" or what failed.
+std::string openGame(GameState& start);
 
 // Pushes the batch into SDL's queue, then runs the game's loop until the queue
 // is empty and one idle step has run: each polled event goes through the
 // desktop key map and handleEvent, the empty queue through runIdleStep. After
-// a quit the game starts afresh. Returns "" or the first broken rule.
-std::string feedBatch(GameState& state, const HarnessWorld& world,
-                      const std::vector<SDL_Event>& batch, StreamStats& stats);
+// a quit the game starts afresh from start, as a new process would. Returns ""
+// or the first broken rule.
+std::string feedBatch(GameState& state, const GameState& start, const std::vector<SDL_Event>& batch,
+                      StreamStats& stats);
 
 // Any event SDL 1.2 can deliver, with random contents; pad buttons 0..255 and
 // keys both mapped and unmapped come often, quit now and then.

@@ -9,20 +9,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static HarnessWorld world;
-    static std::string error = openWorld(world);
+    static GameState start;
+    static std::string error = openGame(start);
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::abort();
     }
     // Each input is one game from start-up, as a fresh process would play it.
-    GameState state;
-    startGame(state, world);
+    GameState state = start;
     StreamStats stats = {};
     std::size_t offset = 0;
     while (offset < size) {
         std::vector<SDL_Event> batch = batchFromBytes(data, size, offset);
-        std::string broken = feedBatch(state, world, batch, stats);
+        std::string broken = feedBatch(state, start, batch, stats);
         if (!broken.empty()) {
             std::fprintf(stderr, "broken rule: %s\n", broken.c_str());
             std::abort();

@@ -1,19 +1,26 @@
-// Runs the real game from outside for the reliability tests: a working folder per case, the spy preloaded, the outcome and the last frame read back.
-#ifndef NOUGHTS_TESTS_RELIABILITY_RUN_GAME_H
-#define NOUGHTS_TESTS_RELIABILITY_RUN_GAME_H
+// Runs the real game from outside: a working folder per case, the spy preloaded, the outcome and the last frame read back.
+#ifndef NOUGHTS_TESTS_OUTSIDE_RUN_GAME_H
+#define NOUGHTS_TESTS_OUTSIDE_RUN_GAME_H
 
 #include <SDL.h>
 
 #include <string>
 #include <vector>
 
+// The handheld's menu program, which the game hands the console back to.
+extern const char* const MENU_PROGRAM;
+// What the spy logs at that hand-off, which it records instead of running.
+extern const char* const HAND_OFF;
+
 struct GameOptions {
     // NAME=value sets a variable for the game, a bare NAME removes it.
     std::vector<std::string> environment;
-    // Events the spy pushes after given frames (see tests/reliability/spy.cpp).
+    // Events the spy pushes after given frames (see tests/outside/spy.cpp).
     std::string script;
     // Send SIGTERM, which SDL turns into SDL_QUIT, once the first frame is shown.
     int terminateAfterFirstFrame = 0;
+    // 0 runs the game as it is, without the spy: its hand-off is then real.
+    int preloadSpy = 1;
     int seconds = 30;
 };
 

@@ -1,11 +1,18 @@
-# Shared helpers of the tests that run the real game from outside: checks, working directories, the spy, Xvfb.
-# Sourced by the test scripts; every helper reports through fail/check_* and the script's exit status.
+# The shell side of running the real game from outside: checks, the processes started, working folders, the spy, Xvfb and frames composed to compare with the window.
+# Sourced by the scripts that drive Xvfb and xdotool (tests/e2e/), by the
+# install test, and by tools/long-run.sh and tools/screenshot.sh. Every helper
+# reports through fail and the caller's exit status; the C++ side of the same
+# job is tests/outside/run_game.h.
 
 FAILURES=0
 PIDS_TO_STOP=""
 
+# Each failure goes to standard error, and also to the file FAILURE_LOG names if set.
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "${FAILURE_LOG:-}" ]; then
+    echo "FAIL: $*" >>"$FAILURE_LOG"
+  fi
   FAILURES=$((FAILURES + 1))
 }
 
@@ -37,14 +44,54 @@ finish() {
 
 # Ends only the processes this script started, by their ids.
 stop_started() {
+  local pid
   for pid in $PIDS_TO_STOP; do
-    kill "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || true
   done
   for pid in $PIDS_TO_STOP; do
-    wait "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
   done
   PIDS_TO_STOP=""
 }
+
+# Waits up to $2 seconds for a process started by this script; its status in
+# WAITED_STATUS. One still running then is killed, and the status is "timeout".
+# Either way it is no longer among the processes to stop.
+wait_for_exit() { # pid seconds
+  local tries=$(($2 * 10)) result=0
+  while [ "$tries" -gt 0 ] && kill -0 "$1" 2>/dev/null; do
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    WAITED_STATUS=timeout
+    result=1
+  else
+    wait "$1"
+    WAITED_STATUS=$?
+  fi
+  PIDS_TO_STOP=$(echo " $PIDS_TO_STOP " | sed "s/ $1 / /")
+  return $result
+}
+
+# Waits up to $3 seconds for a line in a file.
+wait_for_line() { # file line seconds
+  local tries=$(($3 * 10))
+  while [ "$tries" -gt 0 ]; do
+    if [ -f "$1" ] && grep -qx -- "$2" "$1"; then
+      return 0
+    fi
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# The game's data files, in the order it loads the pictures.
+PICTURES="loose.png win.png bg.png pen.png x.png o.png"
+MUSIC="zubMelody.wav"
 
 # A fresh working directory under $OUT holding data/ with the named files of $DATA.
 make_workdir() { # name file...
@@ -59,21 +106,18 @@ make_workdir() { # name file...
   echo "$dir"
 }
 
-PICTURES="loose.png win.png bg.png pen.png x.png o.png"
-MUSIC="zubMelody.wav"
+# What the spy (tests/outside/spy.cpp) logs: the first frame shown, and the
+# hand-off to the handheld's menu program, which it records instead of running.
+FIRST_FRAME_LOG="flip 1"
+MENU_PROGRAM=/usr/gp2x/gp2xmenu
+HANDOFF_LOG="Mix_CloseAudio
+chdir /usr/gp2x
+execl $MENU_PROGRAM $MENU_PROGRAM NULL"
 
-# Runs the game in working directory $1 with the spy preloaded and the
-# environment assignments that follow; stdout, stderr and the spy's log land
-# in that directory. The sanitizers are told the game frees nothing on purpose.
-# Foreground: the status is in GAME_STATUS. Background: the process in GAME_PID.
-run_game() { # workdir [NAME=value...]
-  local dir="$1"
-  shift
-  (cd "$dir" && exec timeout -k 5 60 env LD_PRELOAD="$SPY" NOUGHTS_SPY_LOG="$dir/spy.log" \
-    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 "$@" "$GAME" >"$dir/stdout" 2>"$dir/stderr")
-  GAME_STATUS=$?
-}
-
+# Starts $GAME in the background in working directory $1 with the spy ($SPY)
+# preloaded and the environment assignments that follow; stdout, stderr and
+# the spy's log (spy.log) land in that directory, the process id in GAME_PID.
+# The sanitizers are told the game frees nothing on purpose.
 start_game() { # workdir [NAME=value...]
   local dir="$1"
   shift
@@ -83,42 +127,8 @@ start_game() { # workdir [NAME=value...]
   PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
 }
 
-HANDOFF_LOG="Mix_CloseAudio
-chdir /usr/gp2x
-execl /usr/gp2x/gp2xmenu /usr/gp2x/gp2xmenu NULL"
-
-# Waits up to $2 seconds for a line in a file.
-wait_for_line() { # file line seconds
-  local tries=$(($3 * 10))
-  while [ "$tries" -gt 0 ]; do
-    if [ -f "$1" ] && grep -qx -- "$2" "$1"; then
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-# Waits up to $2 seconds for a process started by this script; its status in WAITED_STATUS.
-wait_for_exit() { # pid seconds
-  local tries=$(($2 * 10))
-  while [ "$tries" -gt 0 ] && kill -0 "$1" 2>/dev/null; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  if kill -0 "$1" 2>/dev/null; then
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-    WAITED_STATUS=timeout
-    return 1
-  fi
-  wait "$1"
-  WAITED_STATUS=$?
-  return 0
-}
-
-# Starts an Xvfb on a display number it picks itself; sets DISPLAY.
+# Starts an Xvfb on a display number it picks itself; sets DISPLAY. Its log
+# and display file go to $OUT.
 start_xvfb() {
   local displayfile="$OUT/xvfb.display"
   rm -f "$displayfile"
@@ -145,6 +155,13 @@ FUZZ=6%
 TOLERANCE=20
 # 0x0D05 written raw into the 5-6-5 screen, as the 24-bit display shows it.
 BAR_COLOUR="rgb(8,162,41)"
+# The screen's layout (cells, pen, banners, volume bar), read from the game's
+# own header so that its numbers stand in one place.
+eval "$(sed -n 's/^const int \([A-Z_]*\) = \([0-9]*\);.*/\1=\2/p' "$(dirname "${BASH_SOURCE[0]}")/../../shell/layout.h")"
+if [ -z "${CELL_PITCH:-}" ] || [ -z "${VOLUME_SQUARE_SIZE:-}" ]; then
+  echo "lib.sh: could not read the layout from shell/layout.h" >&2
+  exit 1
+fi
 
 # A frame as the game should draw it: background, then each item in order,
 # enlarged FRAME_SCALE times with sharp pixels as sdl12-compat's scaling does.
@@ -152,16 +169,17 @@ BAR_COLOUR="rgb(8,162,41)"
 compose_frame() { # out item...
   local out=$1
   shift
-  local args=("$DATA/bg.png") item kind a b k
+  local args=("$DATA/bg.png") item kind a b k x
   for item in "$@"; do
     read -r kind a b <<<"$item"
     case $kind in
-      x | o) args+=("$DATA/$kind.png" -geometry "+$((20 + 70 * a))+$((20 + 70 * b))" -composite) ;;
-      pen) args+=("$DATA/pen.png" -geometry "+$((70 + 70 * a))+$((60 + 70 * b))" -composite) ;;
-      win | loose) args+=("$DATA/$kind.png" -geometry +60+45 -composite) ;;
+      x | o) args+=("$DATA/$kind.png" -geometry "+$((CELL_ORIGIN + CELL_PITCH * a))+$((CELL_ORIGIN + CELL_PITCH * b))" -composite) ;;
+      pen) args+=("$DATA/pen.png" -geometry "+$((PEN_X + CELL_PITCH * a))+$((PEN_Y + CELL_PITCH * b))" -composite) ;;
+      win | loose) args+=("$DATA/$kind.png" -geometry "+$OVERLAY_X+$OVERLAY_Y" -composite) ;;
       bar)
         for ((k = 0; k < a; k++)); do
-          args+=(-fill "$BAR_COLOUR" -stroke none -draw "rectangle $((14 + 6 * k)),228 $((18 + 6 * k)),232")
+          x=$((VOLUME_BAR_X + VOLUME_SQUARE_PITCH * k))
+          args+=(-fill "$BAR_COLOUR" -stroke none -draw "rectangle $x,$VOLUME_BAR_Y $((x + VOLUME_SQUARE_SIZE - 1)),$((VOLUME_BAR_Y + VOLUME_SQUARE_SIZE - 1))")
         done
         ;;
     esac
@@ -173,7 +191,7 @@ differing_pixels() { # a b
   compare -metric AE -fuzz "$FUZZ" "$1" "$2" null: 2>&1 | sed 's/ .*//'
 }
 
-# Waits up to 15 s for the window to show the composed frame.
+# Waits up to 15 s for the window $WINDOW to show the composed frame.
 expect_frame() { # name item...
   local name=$1
   shift

@@ -1,4 +1,4 @@
-// Runs the real game from outside for the reliability tests: a working folder per case, the spy preloaded, the outcome and the last frame read back.
+// Runs the real game from outside: a working folder per case, the spy preloaded, the outcome and the last frame read back.
 #include "run_game.h"
 
 #include <SDL_image.h>
@@ -15,7 +15,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "layout.h"
+
 extern char** environ;
+
+#define MENU_FOLDER "/usr/gp2x"
+#define MENU_PROGRAM_PATH MENU_FOLDER "/gp2xmenu"
+const char* const MENU_PROGRAM = MENU_PROGRAM_PATH;
+const char* const HAND_OFF =
+    "Mix_CloseAudio\nchdir " MENU_FOLDER "\nexecl " MENU_PROGRAM_PATH " " MENU_PROGRAM_PATH " NULL\n";
 
 namespace {
 
@@ -33,14 +41,16 @@ std::vector<std::string> gameEnvironment(const std::string& dir, const GameOptio
     std::vector<std::string> settings = {
         "SDL_VIDEODRIVER=dummy",
         "SDL_AUDIODRIVER=dummy",
-        std::string("LD_PRELOAD=") + RELIABILITY_SPY,
-        "RELSPY_LOG=" + dir + "/spy.log",
-        "RELSPY_SCREEN=" + dir + "/last-frame.bmp",
         // The game frees nothing on purpose, and the spy is preloaded ahead of the sanitizer.
         "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
     };
+    if (options.preloadSpy) {
+        settings.push_back(std::string("LD_PRELOAD=") + NOUGHTS_SPY);
+        settings.push_back("NOUGHTS_SPY_LOG=" + dir + "/spy.log");
+        settings.push_back("NOUGHTS_SPY_SCREEN=" + dir + "/last-frame.bmp");
+    }
     if (!options.script.empty())
-        settings.push_back("RELSPY_SCRIPT=" + options.script);
+        settings.push_back("NOUGHTS_SPY_SCRIPT=" + options.script);
     for (const std::string& setting : options.environment)
         settings.push_back(setting);
 
@@ -79,9 +89,9 @@ void writeFile(const std::string& path, const std::string& bytes)
 
 std::string makeWorkDir(const std::string& name, const std::string& fileToBreak)
 {
-    std::string dir = std::string(RELIABILITY_WORK_DIR) + "/" + name;
+    std::string dir = std::string(OUTSIDE_WORK_DIR) + "/" + name;
     removeTree(dir);
-    mkdir(RELIABILITY_WORK_DIR, 0755);
+    mkdir(OUTSIDE_WORK_DIR, 0755);
     mkdir(dir.c_str(), 0755);
     mkdir((dir + "/data").c_str(), 0755);
     for (const char* file : DATA_FILES) {
@@ -162,7 +172,8 @@ SDL_Surface* lastFrame(const std::string& dir)
 SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCol, int cursorRow,
                           int volumeLevel, std::vector<SDL_Rect>& covered)
 {
-    SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS_PER_PIXEL, 0xF800,
+                                              0x07E0, 0x001F, 0);
     SDL_FillRect(frame, nullptr, 0);
     auto put = [&](const char* name, int x, int y) {
         SDL_Surface* image = IMG_Load((dir + "/data/" + name).c_str());
@@ -175,17 +186,18 @@ SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCo
         SDL_FreeSurface(image);
     };
     put("bg.png", 0, 0);
-    for (int column = 0; column < 3; column++) {
-        for (int row = 0; row < 3; row++) {
-            int mark = board[column * 3 + row];
+    for (int column = 0; column < BOARD_SIZE; column++) {
+        for (int row = 0; row < BOARD_SIZE; row++) {
+            int mark = board[column * BOARD_SIZE + row];
             if (mark != 0)
-                put(mark == 1 ? "x.png" : "o.png", 20 + 70 * column, 20 + 70 * row);
+                put(mark == 1 ? "x.png" : "o.png", CELL_ORIGIN + CELL_PITCH * column, CELL_ORIGIN + CELL_PITCH * row);
         }
     }
-    put("pen.png", 70 + 70 * cursorCol, 60 + 70 * cursorRow);
+    put("pen.png", PEN_X + CELL_PITCH * cursorCol, PEN_Y + CELL_PITCH * cursorRow);
     for (int k = 0; k < volumeLevel; k++) {
-        SDL_Rect square = {static_cast<Sint16>(14 + 6 * k), 228, 5, 5};
-        SDL_FillRect(frame, &square, 0x0D05);
+        SDL_Rect square = {static_cast<Sint16>(VOLUME_BAR_X + VOLUME_SQUARE_PITCH * k), VOLUME_BAR_Y,
+                           VOLUME_SQUARE_SIZE, VOLUME_SQUARE_SIZE};
+        SDL_FillRect(frame, &square, VOLUME_BAR_PIXEL);
         covered.push_back(square);
     }
     return frame;
@@ -236,6 +248,10 @@ void writePng(const std::string& path, int width, int height)
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
         return;
+    // libpng reports errors by longjmp back to the setjmp below, which must not
+    // skip a destructor: the row exists before it and does not change after it.
+    std::vector<png_byte> row(static_cast<std::size_t>(width));
+    png_color palette[2] = {{200, 40, 160}, {20, 220, 240}};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -248,10 +264,8 @@ void writePng(const std::string& path, int width, int height)
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[2] = {{200, 40, 160}, {20, 220, 240}};
     png_set_PLTE(png, info, palette, 2);
     png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(width));
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++)
             row[static_cast<std::size_t>(x)] = (x == 0 || y == 0 || x == width - 1 || y == height - 1) ? 1 : 0;

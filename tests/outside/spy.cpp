@@ -1,26 +1,33 @@
-// Preloaded into the real game by the reliability tests and long runs: records the hand-off, counts frames, feeds scripted events, can hide the pad.
+// Preloaded into the real game by the tests that run it from outside and by the long runs: records the hand-off and the frames, can refuse devices, pushes scripted or random events.
 //
-// RELSPY_LOG          file that gets a line per recorded call: "flip 1" at the
-//                     first frame, then "Mix_CloseAudio", "chdir PATH",
-//                     "execl PATH ARG... NULL" and "flips N" (frames shown)
-// RELSPY_EXIT         if set, execl ends the process with this status as the
-//                     menu program would; otherwise execl fails as it does
-//                     where there is no menu program
-// RELSPY_SCREEN       if set, execl first saves the screen there as a BMP
-// RELSPY_NO_JOYSTICK  if set, SDL_JoystickOpen finds no pad
-// RELSPY_SCRIPT       events pushed right after given frames, e.g.
-//                     "2:jd12,ju12;5:kd275,ku275;9:q": after frame 2 press and
-//                     release pad button 12, after frame 5 press and release
-//                     key 275, after frame 9 ask to quit. Events: jdN/juN pad
-//                     button N down/up, kdN/kuN key N down/up, m mouse motion,
-//                     q quit.
-// RELSPY_PLAY_SECONDS if set, after every frame for that many seconds push a few
-//                     random presses, releases and keys (never Start, Escape or
-//                     quit), then ask to quit: play without a display or a pad
-// RELSPY_SEED         seed of that random play (default 1)
+// Every setting is an environment variable of the game's process:
+//
+// NOUGHTS_SPY_LOG           file that gets one line per recorded call: "flip 1"
+//                           once the first frame is shown, then at the hand-off
+//                           "Mix_CloseAudio", "chdir PATH",
+//                           "execl PATH ARG... NULL" and "flips N" (frames shown)
+// NOUGHTS_SPY_EXIT          if set, execl ends the process with this status as
+//                           the menu program would (no stdio flush); otherwise
+//                           execl fails as it does where there is no menu program
+// NOUGHTS_SPY_SCREEN        if set, execl first saves the screen there as a BMP
+// NOUGHTS_SPY_NO_VIDEO      if set, SDL_SetVideoMode fails with "spy refused the
+//                           video mode"
+// NOUGHTS_SPY_NO_JOYSTICK   if set, SDL_JoystickOpen finds no pad
+// NOUGHTS_SPY_SCRIPT        events pushed right after given frames, e.g.
+//                           "2:jd12,ju12;5:kd275,ku275;9:q": after frame 2 press
+//                           and release pad button 12, after frame 5 press and
+//                           release key 275, after frame 9 ask to quit. Events:
+//                           jdN/juN pad button N down/up, kdN/kuN key N down/up,
+//                           m mouse motion, q quit.
+// NOUGHTS_SPY_PLAY_SECONDS  if set, after every frame for that many seconds push
+//                           a few random presses, releases and keys (never Start,
+//                           Escape or quit), then ask to quit and log
+//                           "events pushed N": play without a display or a pad
+// NOUGHTS_SPY_SEED          seed of that random play (default 1)
 //
 // It reaches SDL only through dlsym and is built without sanitizers, so it can
-// be preloaded into the sanitized game as well.
+// be preloaded into the sanitized game as well. Each section below replaces
+// the calls of one kind; a new stand-in goes in a section of its own.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -36,11 +43,18 @@
 
 namespace {
 
+// ---- shared helpers ----
+
 long flips = 0;
+
+const char* setting(const char* name)
+{
+    return std::getenv(name);
+}
 
 void record(const std::string& line)
 {
-    const char* path = std::getenv("RELSPY_LOG");
+    const char* path = setting("NOUGHTS_SPY_LOG");
     if (path == nullptr)
         return;
     if (FILE* log = std::fopen(path, "a")) {
@@ -49,12 +63,14 @@ void record(const std::string& line)
     }
 }
 
+// The function this one stands in for, further down the library chain.
 template <typename Function>
 Function next(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// Any function of the libraries the game has loaded.
 template <typename Function>
 Function any(const char* name)
 {
@@ -69,6 +85,8 @@ void saveScreen(const char* path)
     if (getVideoSurface && rwFromFile && saveBMP && getVideoSurface())
         saveBMP(getVideoSurface(), rwFromFile(path, "wb"), 1);
 }
+
+// ---- events pushed into the game's queue ----
 
 void push(const std::string& item)
 {
@@ -102,7 +120,7 @@ void push(const std::string& item)
 // Pushes the events the script gives for the frame just shown.
 void runScript(long frame)
 {
-    const char* script = std::getenv("RELSPY_SCRIPT");
+    const char* script = setting("NOUGHTS_SPY_SCRIPT");
     if (script == nullptr)
         return;
     std::string steps = script;
@@ -131,16 +149,17 @@ void runScript(long frame)
 // Random play for a while, then quit; the count of events lands in the log.
 void playRandomly()
 {
-    static const char* seconds = std::getenv("RELSPY_PLAY_SECONDS");
+    static const char* seconds = setting("NOUGHTS_SPY_PLAY_SECONDS");
     if (seconds == nullptr)
         return;
     static long started = -1;
     static long pushed = 0;
     static int quitting = 0;
-    static unsigned state = static_cast<unsigned>(std::atoi(std::getenv("RELSPY_SEED") ? std::getenv("RELSPY_SEED") : "1"));
+    static unsigned state =
+        static_cast<unsigned>(std::atoi(setting("NOUGHTS_SPY_SEED") ? setting("NOUGHTS_SPY_SEED") : "1"));
     static const int keys[] = {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_KP7, SDLK_KP3, SDLK_SPACE,
                                SDLK_RETURN, SDLK_BACKSPACE, SDLK_EQUALS, SDLK_MINUS, SDLK_PAGEUP, SDLK_a, SDLK_F1};
-    auto next = [] {
+    auto random = [] {
         state = state * 1103515245u + 12345u;
         return (state >> 16) & 0x7FFF;
     };
@@ -157,18 +176,18 @@ void playRandomly()
         quitting = 1;
         return;
     }
-    for (unsigned n = next() % 4 + 1; n > 0; n--) {
-        unsigned pick = next() % 10;
-        int button = static_cast<int>(next() % 19);
+    for (unsigned n = random() % 4 + 1; n > 0; n--) {
+        unsigned pick = random() % 10;
+        int button = static_cast<int>(random() % 19);
         if (button == 8)
             button = 9;
-        int key = keys[next() % (sizeof keys / sizeof keys[0])];
+        int key = keys[random() % (sizeof keys / sizeof keys[0])];
         if (pick < 4)
             push("jd" + std::to_string(button));
         else if (pick < 6)
             push("ju" + std::to_string(button));
         else if (pick < 8)
-            push((next() % 2 ? "kd" : "ku") + std::to_string(key));
+            push((random() % 2 ? "kd" : "ku") + std::to_string(key));
         else
             push("m");
         pushed++;
@@ -178,6 +197,8 @@ void playRandomly()
 } // namespace
 
 extern "C" {
+
+// ---- the hand-off: recorded, and the menu program never started ----
 
 int chdir(const char* path)
 {
@@ -196,9 +217,9 @@ int execl(const char* path, const char* arg, ...)
     va_end(args);
     record(line + " NULL");
     record("flips " + std::to_string(flips));
-    if (const char* screen = std::getenv("RELSPY_SCREEN"))
+    if (const char* screen = setting("NOUGHTS_SPY_SCREEN"))
         saveScreen(screen);
-    if (const char* status = std::getenv("RELSPY_EXIT"))
+    if (const char* status = setting("NOUGHTS_SPY_EXIT"))
         _exit(std::atoi(status));
     errno = ENOENT;
     return -1;
@@ -209,6 +230,8 @@ void Mix_CloseAudio(void)
     record("Mix_CloseAudio");
     next<void (*)()>("Mix_CloseAudio")();
 }
+
+// ---- frames: counted, and the moment to push the next events ----
 
 int SDL_Flip(SDL_Surface* screen)
 {
@@ -222,9 +245,20 @@ int SDL_Flip(SDL_Surface* screen)
     return result;
 }
 
+// ---- devices refused on request ----
+
+SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags)
+{
+    if (setting("NOUGHTS_SPY_NO_VIDEO")) {
+        next<void (*)(const char*, ...)>("SDL_SetError")("spy refused the video mode");
+        return nullptr;
+    }
+    return next<SDL_Surface* (*)(int, int, int, Uint32)>("SDL_SetVideoMode")(width, height, bpp, flags);
+}
+
 SDL_Joystick* SDL_JoystickOpen(int index)
 {
-    if (std::getenv("RELSPY_NO_JOYSTICK")) {
+    if (setting("NOUGHTS_SPY_NO_JOYSTICK")) {
         next<void (*)(const char*, ...)>("SDL_SetError")("spy hid the pad");
         return nullptr;
     }

@@ -1,0 +1,24 @@
+# What the tests that run the real game from outside share: the spy preloaded into it and the harness that starts it and reads back what it did.
+# Not when cross-compiling: these tests start the game themselves and preload
+# the spy into it, which an emulator running the test cannot do.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
+# Free of sanitizers so that it can be preloaded into the sanitized game as well.
+add_library(noughts_spy MODULE outside/spy.cpp)
+target_include_directories(noughts_spy PRIVATE $<TARGET_PROPERTY:PkgConfig::SDL,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(noughts_spy PRIVATE -fno-sanitize=all)
+target_link_options(noughts_spy PRIVATE -fno-sanitize=all)
+target_link_libraries(noughts_spy PRIVATE ${CMAKE_DL_LIBS})
+
+find_package(PNG REQUIRED)
+add_library(outside_harness STATIC outside/run_game.cpp)
+target_include_directories(outside_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/outside)
+target_link_libraries(outside_harness PUBLIC noughts_shell PNG::PNG)
+add_dependencies(outside_harness noughts noughts_spy)
+target_compile_definitions(outside_harness PRIVATE
+  NOUGHTS_GAME="$<TARGET_FILE:noughts>"
+  NOUGHTS_SPY="$<TARGET_FILE:noughts_spy>"
+  NOUGHTS_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+  OUTSIDE_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/outside")
