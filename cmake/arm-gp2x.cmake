@@ -34,6 +34,9 @@ set(NOUGHTS_ARM_PREFIX "${NOUGHTS_ARM_PREFIX}" CACHE STRING "Cross compiler pref
 set(NOUGHTS_ARM_SYSROOT "${NOUGHTS_ARM_SYSROOT}" CACHE PATH "Target root with SDL 1.2, SDL_image and SDL_mixer")
 set(NOUGHTS_ARM_CPU "${NOUGHTS_ARM_CPU}" CACHE STRING "Target CPU for -mcpu")
 set(NOUGHTS_ARM_STATIC "${NOUGHTS_ARM_STATIC}" CACHE BOOL "Link the programs statically")
+# The handheld's game: joystick 0 is the console's own pad with its own
+# numbers, and there are no keys, so the desktop's input layer is left out.
+set(NOUGHTS_DESKTOP_INPUT OFF CACHE BOOL "Read the desktop's keys and gamepad as the handheld's pad buttons")
 
 if(DEFINED NOUGHTS_ARM_BIN AND NOT NOUGHTS_ARM_BIN STREQUAL "")
   set(_noughts_arm_tool "${NOUGHTS_ARM_BIN}/${NOUGHTS_ARM_PREFIX}")

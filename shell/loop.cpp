@@ -1,7 +1,9 @@
 // The game loop: the event-type dispatch, the idle step, and the loop that alternates them.
 #include "loop.h"
 
+#ifdef NOUGHTS_DESKTOP_INPUT
 #include "desktop_keys.h"
+#endif
 #include "frame.h"
 #include "pad.h"
 #include "reply.h"
@@ -51,16 +53,50 @@ int runIdleStep(GameState& state)
     return state.quitRequested ? 0 : 1;
 }
 
+int eventsForDispatch(DesktopPad& pad, const SDL_Event& event, SDL_Event out[3])
+{
+#ifdef NOUGHTS_DESKTOP_INPUT
+    SDL_Event mapped = event;
+    mapDesktopKey(mapped);
+    return mapDesktopPad(pad, mapped, out);
+#else
+    (void)pad;
+    out[0] = event;
+    return 1;
+#endif
+}
+
+int eventsBeforeIdleStep(DesktopPad& pad, SDL_Event out[2])
+{
+#ifdef NOUGHTS_DESKTOP_INPUT
+    return settleDesktopPad(pad, out);
+#else
+    (void)pad;
+    (void)out;
+    return 0;
+#endif
+}
+
 void runLoop(GameState& state)
 {
+    DesktopPad pad;
+#ifdef NOUGHTS_DESKTOP_INPUT
+    startDesktopPad(pad);
+#endif
     // No timer and no sleep: events are drained, then a frame, flat out.
     for (;;) {
         SDL_Event event;
+        SDL_Event events[3];
         if (SDL_PollEvent(&event)) {
-            mapDesktopKey(event);
-            handleEvent(state, event);
-        } else if (!runIdleStep(state)) {
-            return;
+            int count = eventsForDispatch(pad, event, events);
+            for (int i = 0; i < count; i++)
+                handleEvent(state, events[i]);
+            continue;
         }
+        int count = eventsBeforeIdleStep(pad, events);
+        for (int i = 0; i < count; i++)
+            handleEvent(state, events[i]);
+        if (!runIdleStep(state))
+            return;
     }
 }

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "handoff.h"
 #include "loop.h"
+#include "picture_file.h"
 #include "sound.h"
 #include "startup.h"
 
@@ -30,6 +31,11 @@ int main(int, char**)
     }
     // The desktop window's title; the handheld has no window.
     SDL_WM_SetCaption("Noughts", "Noughts");
+    // Its icon, given before the window is made. Without the picture the
+    // window simply has none; the handheld's zip does not carry it.
+    SDL_Surface* icon = loadPicture("data/icon.png");
+    if (icon != NULL)
+        SDL_WM_SetIcon(icon, NULL);
     state.screen = openScreen();
     if (state.screen == NULL) {
         fprintf(stderr, "SDL could not set videomode 320x240: %s\n", SDL_GetError());

@@ -5,8 +5,17 @@ if(CMAKE_CROSSCOMPILING)
   return()
 endif()
 
+# The spy's virtual gamepad talks to SDL 2 underneath sdl12-compat, so it is
+# compiled against SDL 2's headers, away from SDL 1.2's of the same names.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED sdl2>=2.24)
+add_library(noughts_virtual_pad OBJECT outside/virtual_pad.cpp)
+target_include_directories(noughts_virtual_pad PRIVATE ${SDL2_INCLUDE_DIRS})
+set_target_properties(noughts_virtual_pad PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_compile_options(noughts_virtual_pad PRIVATE -fno-sanitize=all)
+
 # Free of sanitizers so that it can be preloaded into the sanitized game as well.
-add_library(noughts_spy MODULE outside/spy.cpp)
+add_library(noughts_spy MODULE outside/spy.cpp $<TARGET_OBJECTS:noughts_virtual_pad>)
 target_include_directories(noughts_spy PRIVATE $<TARGET_PROPERTY:PkgConfig::SDL,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_options(noughts_spy PRIVATE -fno-sanitize=all)
 target_link_options(noughts_spy PRIVATE -fno-sanitize=all)

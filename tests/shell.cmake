@@ -1,5 +1,8 @@
 # Tests of the game shell: unit tests under SDL's dummy drivers, and the real game started from outside.
 add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp shell_picture_test.cpp)
+if(NOUGHTS_DESKTOP_INPUT)
+  target_sources(shell_tests PRIVATE shell_desktop_pad_test.cpp)
+endif()
 target_link_libraries(shell_tests PRIVATE noughts_shell GTest::gtest_main)
 target_compile_definitions(shell_tests PRIVATE NOUGHTS_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 # The loop tests count the frames the shell flips.
@@ -18,6 +21,14 @@ if(NOT CMAKE_CROSSCOMPILING)
   target_link_libraries(shell_startup_test PRIVATE outside_harness GTest::gtest_main)
   gtest_discover_tests(shell_startup_test TEST_PREFIX "shell." DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
+  # A whole game played with a virtual standard gamepad, under the dummy drivers.
+  if(NOUGHTS_DESKTOP_INPUT)
+    add_executable(shell_gamepad_test shell_gamepad_test.cpp)
+    target_link_libraries(shell_gamepad_test PRIVATE outside_harness GTest::gtest_main)
+    target_compile_definitions(shell_gamepad_test PRIVATE NOUGHTS_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+    gtest_discover_tests(shell_gamepad_test TEST_PREFIX "shell." DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 120)
+  endif()
   # A game played by keys in an X window under Xvfb.
   add_test(NAME shell.play
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/play_test.sh

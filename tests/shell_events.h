@@ -14,6 +14,16 @@ inline SDL_Event joyEvent(Uint8 type, int button)
     return event;
 }
 
+inline SDL_Event axisEvent(int axis, int value)
+{
+    SDL_Event event = {};
+    event.jaxis.type = SDL_JOYAXISMOTION;
+    event.jaxis.which = 0;
+    event.jaxis.axis = static_cast<Uint8>(axis);
+    event.jaxis.value = static_cast<Sint16>(value);
+    return event;
+}
+
 inline SDL_Event keyEvent(Uint8 type, SDLKey key)
 {
     SDL_Event event = {};

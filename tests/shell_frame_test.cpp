@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "desktop_keys.h"
 #include "frame.h"
 #include "game_state.h"
 #include "layout.h"
@@ -492,6 +491,7 @@ TEST_F(LoopTest, ABatchOfEventsIsHandledBeforeItsOneFrame)
     EXPECT_EQ(pixel(PEN_X, PEN_Y), colourOf(background));
 }
 
+#ifdef NOUGHTS_DESKTOP_INPUT
 TEST_F(LoopTest, DesktopKeysAreMappedBeforeTheDispatch)
 {
     // Keypad 3 is down-right, Return places, Escape quits; "a" repeats nothing
@@ -506,5 +506,42 @@ TEST_F(LoopTest, DesktopKeysAreMappedBeforeTheDispatch)
     EXPECT_EQ(state.board[0], MARK_COMPUTER) << "the reply came in the same idle step";
     EXPECT_EQ(state.quitRequested, 1);
 }
+
+// sdl12-compat's standard gamepad layout, as tools/play.sh asks for it: the
+// d-pad moves, stick movement in its dead zone and the right stick are
+// swallowed, A places, a diagonal push arriving as two axis events is one
+// step taken before the next button, and Start quits.
+TEST_F(LoopTest, TheGamepadIsTranslatedBeforeTheDispatch)
+{
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
+    EXPECT_EQ(runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, STANDARD_DPAD_RIGHT), axisEvent(STANDARD_LEFT_X, 4000),
+                                 axisEvent(STANDARD_LEFT_Y, -9000), axisEvent(2, 20000),
+                                 joyEvent(SDL_JOYBUTTONDOWN, STANDARD_A), joyEvent(SDL_JOYBUTTONUP, STANDARD_A),
+                                 joyEvent(SDL_JOYBUTTONUP, STANDARD_DPAD_RIGHT), axisEvent(STANDARD_LEFT_X, 30000),
+                                 axisEvent(STANDARD_LEFT_Y, 30000), joyEvent(SDL_JOYBUTTONDOWN, STANDARD_START)}),
+              1);
+    unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    EXPECT_EQ(state.board[3], MARK_PLAYER) << "A placed after one step right";
+    EXPECT_EQ(state.board[0], MARK_COMPUTER);
+    EXPECT_EQ(state.cursorCol, 2);
+    EXPECT_EQ(state.cursorRow, 1) << "one diagonal step";
+    EXPECT_EQ(state.heldButton, BUTTON_START);
+    EXPECT_EQ(state.quitRequested, 1);
+}
+
+#else
+// On the handheld nothing stands between the queue and the dispatch: a key
+// is a keyboard event and an axis event repeats the held button.
+TEST_F(LoopTest, EventsReachTheDispatchAsTheyAre)
+{
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(runCountingFrames({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_DOWN), axisEvent(0, 30000),
+                                 keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), quit}),
+              1);
+    EXPECT_EQ(state.cursorRow, 2) << "the axis event repeated the held down, and so did Escape";
+    EXPECT_EQ(state.quitRequested, 1);
+}
+#endif
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#ifdef NOUGHTS_DESKTOP_INPUT
 #include "desktop_keys.h"
+#endif
 #include "game_state.h"
 #include "loop.h"
 #include "pad.h"
@@ -298,7 +300,8 @@ TEST(RunReply, OnAFullBoardPlacesNothingAndClearsTheReply)
     EXPECT_EQ(state.replyPending, 0);
 }
 
-// ---- the desktop keys ----
+// ---- the desktop keys (desktop builds only) ----
+#ifdef NOUGHTS_DESKTOP_INPUT
 
 TEST(DesktopKeys, MapsEachKeyToItsPadButton)
 {
@@ -363,5 +366,7 @@ TEST(DesktopKeys, AMappedKeyIsNeverAlsoAKeyboardEventToTheDispatch)
     EXPECT_EQ(state.heldButton, BUTTON_L);
     EXPECT_EQ(state.cursorCol, 1);
 }
+
+#endif
 
 } // namespace

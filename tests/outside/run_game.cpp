@@ -169,8 +169,10 @@ SDL_Surface* lastFrame(const std::string& dir)
     return SDL_LoadBMP((dir + "/last-frame.bmp").c_str());
 }
 
-SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCol, int cursorRow,
-                          int volumeLevel, std::vector<SDL_Rect>& covered)
+namespace {
+
+SDL_Surface* compose(const std::string& dir, const int* board, int cursorCol, int cursorRow, const char* banner,
+                     int volumeLevel, std::vector<SDL_Rect>& covered)
 {
     SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS_PER_PIXEL, 0xF800,
                                               0x07E0, 0x001F, 0);
@@ -193,7 +195,10 @@ SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCo
                 put(mark == 1 ? "x.png" : "o.png", CELL_ORIGIN + CELL_PITCH * column, CELL_ORIGIN + CELL_PITCH * row);
         }
     }
-    put("pen.png", PEN_X + CELL_PITCH * cursorCol, PEN_Y + CELL_PITCH * cursorRow);
+    if (banner != nullptr)
+        put(banner, OVERLAY_X, OVERLAY_Y);
+    else
+        put("pen.png", PEN_X + CELL_PITCH * cursorCol, PEN_Y + CELL_PITCH * cursorRow);
     for (int k = 0; k < volumeLevel; k++) {
         SDL_Rect square = {static_cast<Sint16>(VOLUME_BAR_X + VOLUME_SQUARE_PITCH * k), VOLUME_BAR_Y,
                            VOLUME_SQUARE_SIZE, VOLUME_SQUARE_SIZE};
@@ -201,6 +206,20 @@ SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCo
         covered.push_back(square);
     }
     return frame;
+}
+
+} // namespace
+
+SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCol, int cursorRow,
+                          int volumeLevel, std::vector<SDL_Rect>& covered)
+{
+    return compose(dir, board, cursorCol, cursorRow, nullptr, volumeLevel, covered);
+}
+
+SDL_Surface* composeEndFrame(const std::string& dir, const int* board, const char* banner, int volumeLevel,
+                             std::vector<SDL_Rect>& covered)
+{
+    return compose(dir, board, 0, 0, banner, volumeLevel, covered);
 }
 
 long differingPixels(SDL_Surface* a, SDL_Surface* b, const std::vector<SDL_Rect>& covered)

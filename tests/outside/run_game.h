@@ -51,6 +51,11 @@ SDL_Surface* lastFrame(const std::string& dir);
 SDL_Surface* composeFrame(const std::string& dir, const int* board, int cursorCol, int cursorRow,
                           int volumeLevel, std::vector<SDL_Rect>& covered);
 
+// The same for a board with a line: the banner (a picture of dir's data/, such
+// as "win.png") drawn at the overlay's corner instead of the cursor.
+SDL_Surface* composeEndFrame(const std::string& dir, const int* board, const char* banner, int volumeLevel,
+                             std::vector<SDL_Rect>& covered);
+
 // Pixels inside the covered places where the two frames differ by more than a
 // rounding step; -1 when they differ in size.
 long differingPixels(SDL_Surface* a, SDL_Surface* b, const std::vector<SDL_Rect>& covered);

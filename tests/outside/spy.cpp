@@ -24,6 +24,10 @@
 //                           Escape or quit), then ask to quit and log
 //                           "events pushed N": play without a display or a pad
 // NOUGHTS_SPY_SEED          seed of that random play (default 1)
+// NOUGHTS_SPY_SHOTS         frames to save as BMP files in the working
+//                           directory, e.g. "3,7": frame-3.bmp, frame-7.bmp
+// NOUGHTS_SPY_PAD           a virtual standard gamepad attached through SDL 2
+//                           and moved after given frames (virtual_pad.cpp)
 //
 // It reaches SDL only through dlsym and is built without sanitizers, so it can
 // be preloaded into the sanitized game as well. Each section below replaces
@@ -40,6 +44,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "virtual_pad.h"
 
 namespace {
 
@@ -146,6 +152,17 @@ void runScript(long frame)
     }
 }
 
+// Saves the frame just shown if it is one of those asked for.
+void saveShot(long frame)
+{
+    const char* shots = setting("NOUGHTS_SPY_SHOTS");
+    if (shots == nullptr)
+        return;
+    std::string list = std::string(",") + shots + ",";
+    if (list.find("," + std::to_string(frame) + ",") != std::string::npos)
+        saveScreen(("frame-" + std::to_string(frame) + ".bmp").c_str());
+}
+
 // Random play for a while, then quit; the count of events lands in the log.
 void playRandomly()
 {
@@ -240,9 +257,18 @@ int SDL_Flip(SDL_Surface* screen)
     flips++;
     if (flips == 1)
         record("flip 1");
+    saveShot(flips);
     runScript(flips);
+    runPadScript(flips);
     playRandomly();
     return result;
+}
+
+// ---- the virtual gamepad, attached before the game starts SDL ----
+
+__attribute__((constructor)) static void attachPad()
+{
+    attachVirtualPad();
 }
 
 // ---- devices refused on request ----

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "board.h"
-#include "desktop_keys.h"
 #include "loop.h"
 #include "pad.h"
 #include "layout.h"
@@ -200,9 +199,15 @@ std::string checkIdleStep(const GameState& before, const GameState& after, int r
 
 } // namespace
 
+// The loop's gamepad layer, which lives as long as the game.
+static DesktopPad loopPad;
+
 std::string openGame(GameState& start)
 {
     start = {};
+#ifdef NOUGHTS_DESKTOP_INPUT
+    startDesktopPad(loopPad);
+#endif
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         return std::string("SDL_Init: ") + SDL_GetError();
@@ -225,17 +230,26 @@ std::string feedBatch(GameState& state, const GameState& start, const std::vecto
     // The game's loop, with the rules checked after each of its steps.
     for (;;) {
         SDL_Event event;
-        if (SDL_PollEvent(&event)) {
-            mapDesktopKey(event);
-            GameState before = state;
-            handleEvent(state, event);
+        SDL_Event events[3];
+        int count = 0;
+        int polled = SDL_PollEvent(&event);
+        if (polled) {
+            // Taken from the queue: on desktop the gamepad's noise goes no further.
             stats.eventsHandled++;
-            std::string broken = checkEvent(before, state, event, stats);
-            if (!broken.empty())
-                return broken + " (" + describe(event) + "; before: " + describe(before) +
-                       "; after: " + describe(state) + ")";
-            continue;
+            count = eventsForDispatch(loopPad, event, events);
         }
+        else
+            count = eventsBeforeIdleStep(loopPad, events);
+        for (int i = 0; i < count; i++) {
+            GameState before = state;
+            handleEvent(state, events[i]);
+            std::string broken = checkEvent(before, state, events[i], stats);
+            if (!broken.empty())
+                return broken + " (" + describe(events[i]) + "; before: " + describe(before) +
+                       "; after: " + describe(state) + ")";
+        }
+        if (polled)
+            continue;
         GameState before = state;
         int result = runIdleStep(state);
         stats.idleSteps++;
