@@ -56,9 +56,12 @@ int runIdleStep(GameState& state)
 int eventsForDispatch(DesktopPad& pad, const SDL_Event& event, SDL_Event out[3])
 {
 #ifdef NOUGHTS_DESKTOP_INPUT
-    SDL_Event mapped = event;
-    mapDesktopKey(mapped);
-    return mapDesktopPad(pad, mapped, out);
+    // The pad first: the buttons the keys stand for are the handheld's
+    // numbers already, never the standard layout's.
+    int count = mapDesktopPad(pad, event, out);
+    for (int i = 0; i < count; i++)
+        mapDesktopKey(out[i]);
+    return count;
 #else
     (void)pad;
     out[0] = event;

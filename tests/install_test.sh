@@ -1,7 +1,10 @@
 #!/bin/bash
 # The desktop install seen from outside: install into a temporary prefix, then start the installed game as a menu would, under SDL's dummy drivers.
 #
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DATA_DIR [EMULATOR...]
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DATA_DIR EDITION [EMULATOR...]
+#   EDITION  the background the build installs: desktop (data/desktop/bg.png,
+#            the keys named) or handheld (data/bg.png), when built without the
+#            desktop's input
 #
 # Natively the game is started through the installed launcher (bin/noughts),
 # from an unrelated working directory. With an emulator (the ARM build under
@@ -9,8 +12,8 @@
 # the installed program through the emulator from the installed data's parent
 # folder, which is what the launcher does.
 set -u
-CMAKE=$1 BUILD=$2 SOURCE_DATA=$3
-shift 3
+CMAKE=$1 BUILD=$2 SOURCE_DATA=$3 EDITION=$4
+shift 4
 EMULATOR=("$@")
 
 # fail, check_eq, wait_for_exit and the processes started, shared with the other tests that run the game from outside.
@@ -60,11 +63,20 @@ fi
 SHARE="$PREFIX/share/noughts"
 [ -x "$PREFIX/bin/noughts" ] || fail "no launcher at bin/noughts"
 [ -x "$PREFIX/libexec/noughts/noughts" ] || fail "no game at libexec/noughts/noughts"
-for file in bg.png pen.png x.png o.png win.png loose.png zubMelody.wav icon.png; do
+for file in pen.png x.png o.png win.png loose.png zubMelody.wav icon.png; do
   if ! cmp -s "$SOURCE_DATA/$file" "$SHARE/data/$file"; then
     fail "share/noughts/data/$file is missing or differs from data/$file"
   fi
 done
+if [ "$EDITION" = desktop ]; then
+  background=desktop/bg.png
+else
+  background=bg.png
+fi
+cmp -s "$SOURCE_DATA/$background" "$SHARE/data/bg.png" ||
+  fail "share/noughts/data/bg.png is missing or is not the $EDITION edition, data/$background"
+check_eq "the installed data folder holds the game's files alone" \
+  "bg.png icon.png loose.png o.png pen.png win.png x.png zubMelody.wav" "$(cd "$SHARE/data" && echo *)"
 check_eq "the icon is a PNG picture" "89 50 4e 47 0d 0a 1a 0a" \
   "$(od -An -t x1 -N 8 "$SHARE/data/icon.png" 2>/dev/null | sed 's/^ *//')"
 
@@ -104,16 +116,18 @@ quit_and_check() { # what
 GAME_CPU_SECONDS=60
 
 if [ ${#EMULATOR[@]} -eq 0 ]; then
-  # $1: what, $2 and $3: expected window scaling and scale method, $4: 1 to save
-  # and check the first frame, then NAME=value settings of the player's own.
+  # $1: what, $2, $3 and $4: expected window scaling, scale method and
+  # gamepad layout, $5: 1 to save and check the first frame, then NAME=value
+  # settings of the player's own.
   run_launcher() {
-    local what=$1 scaling=$2 method=$3 frames=$4
-    shift 4
+    local what=$1 scaling=$2 method=$3 controllers=$4 frames=$5
+    shift 5
     rm -f "$SHARE"/SDL_window*.bmp "$WORK/music.raw"
     echo "== the installed launcher: $what"
     # exec keeps one process id from env through the launcher to the game.
     (cd "$WORK" && ulimit -t "$GAME_CPU_SECONDS" &&
       exec env -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD -u SDL12COMPAT_SYNC_TO_VBLANK \
+      -u SDL12COMPAT_USE_GAME_CONTROLLERS \
       SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/music.raw" SDL_VIDEO_DUMMY_SAVE_FRAMES="$frames" \
       ASAN_OPTIONS=detect_leaks=0 "$@" "$PREFIX/bin/noughts" >"$WORK/stdout" 2>"$WORK/stderr") &
     GAME_PID=$!
@@ -143,6 +157,7 @@ if [ ${#EMULATOR[@]} -eq 0 ]; then
     environment=$(tr '\0' '\n' <"/proc/$GAME_PID/environ" | grep '^SDL12COMPAT_' | sort)
     check_eq "$what: desktop settings" "SDL12COMPAT_SCALE_METHOD=$method
 SDL12COMPAT_SYNC_TO_VBLANK=1
+SDL12COMPAT_USE_GAME_CONTROLLERS=$controllers
 SDL12COMPAT_WINDOW_SCALING=$scaling" "$environment"
     quit_and_check "$what"
     if [ -n "$frame" ]; then
@@ -161,8 +176,9 @@ SDL12COMPAT_WINDOW_SCALING=$scaling" "$environment"
     fi
     rm -f "$SHARE"/SDL_window*.bmp
   }
-  run_launcher "the desktop settings by default" 2 nearest 1
-  run_launcher "the player's own settings kept" 1 linear 0 SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=linear
+  run_launcher "the desktop settings by default" 2 nearest 1 1
+  run_launcher "the player's own settings kept" 1 linear 0 0 SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=linear \
+    SDL12COMPAT_USE_GAME_CONTROLLERS=0
 else
   echo "== the installed game through ${EMULATOR[*]}, from the installed data's parent"
   (cd "$SHARE" && ulimit -t "$GAME_CPU_SECONDS" &&

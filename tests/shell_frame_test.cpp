@@ -492,19 +492,33 @@ TEST_F(LoopTest, ABatchOfEventsIsHandledBeforeItsOneFrame)
 }
 
 #ifdef NOUGHTS_DESKTOP_INPUT
+// Also with sdl12-compat's standard gamepad layout asked for, as tools/play.sh
+// does: a key's pad button is the handheld's number, never the layout's.
 TEST_F(LoopTest, DesktopKeysAreMappedBeforeTheDispatch)
 {
-    // Keypad 3 is down-right, Return places, Escape quits; "a" repeats nothing
-    // because the release of keypad 3 ended its hold.
-    EXPECT_EQ(runCountingFrames({keyEvent(SDL_KEYDOWN, SDLK_KP3), keyEvent(SDL_KEYUP, SDLK_KP3),
-                                 keyEvent(SDL_KEYDOWN, SDLK_a), keyEvent(SDL_KEYDOWN, SDLK_RETURN),
-                                 keyEvent(SDL_KEYUP, SDLK_RETURN), keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)}),
-              1);
-    EXPECT_EQ(state.cursorCol, 1);
-    EXPECT_EQ(state.cursorRow, 1);
-    EXPECT_EQ(state.board[4], MARK_PLAYER);
-    EXPECT_EQ(state.board[0], MARK_COMPUTER) << "the reply came in the same idle step";
-    EXPECT_EQ(state.quitRequested, 1);
+    for (int standardLayout = 0; standardLayout < 2; standardLayout++) {
+        SCOPED_TRACE(standardLayout ? "standard gamepad layout" : "the pad's own numbers");
+        if (standardLayout) {
+            // A fresh game for the second round.
+            TearDown();
+            SetUp();
+            setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
+        }
+        // Keypad 3 is down-right, Return places, Escape quits; "a" repeats
+        // nothing because the release of keypad 3 ended its hold.
+        EXPECT_EQ(runCountingFrames({keyEvent(SDL_KEYDOWN, SDLK_KP3), keyEvent(SDL_KEYUP, SDLK_KP3),
+                                     keyEvent(SDL_KEYDOWN, SDLK_a), keyEvent(SDL_KEYDOWN, SDLK_RETURN),
+                                     keyEvent(SDL_KEYUP, SDLK_RETURN), keyEvent(SDL_KEYDOWN, SDLK_EQUALS),
+                                     keyEvent(SDL_KEYUP, SDLK_EQUALS), keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)}),
+                  1);
+        unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+        EXPECT_EQ(state.cursorCol, 1);
+        EXPECT_EQ(state.cursorRow, 1);
+        EXPECT_EQ(state.board[4], MARK_PLAYER);
+        EXPECT_EQ(state.board[0], MARK_COMPUTER) << "the reply came in the same idle step";
+        EXPECT_EQ(state.volumeLevel, 6);
+        EXPECT_EQ(state.quitRequested, 1);
+    }
 }
 
 // sdl12-compat's standard gamepad layout, as tools/play.sh asks for it: the

@@ -33,11 +33,12 @@ if [ "$BUILD" = 1 ]; then
   JOBS=$(nproc 2>/dev/null || echo 2)
   echo "Building the game in $BUILD_DIR ..."
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD_DIR" --target noughts -j "$JOBS" >/dev/null
-elif [ ! -x "$BUILD_DIR/shell/noughts" ]; then
+  cmake --build "$BUILD_DIR" --target noughts desktop_data -j "$JOBS" >/dev/null
+elif [ ! -x "$BUILD_DIR/shell/noughts" ] || [ ! -f "$BUILD_DIR/desktop/data/bg.png" ]; then
   echo "play.sh: no game built in $BUILD_DIR; run tools/play.sh without --no-build first." >&2
   exit 1
 fi
+GAME=$(cd "$BUILD_DIR" && pwd)/shell/noughts
 
 # sdl12-compat: a window scaled x2 with sharp pixels, presented in step with
 # the display so that the game's flat-out loop does not burn a whole core.
@@ -45,7 +46,12 @@ fi
 : "${SDL12COMPAT_WINDOW_SCALING:=2}"
 : "${SDL12COMPAT_SCALE_METHOD:=nearest}"
 : "${SDL12COMPAT_SYNC_TO_VBLANK:=1}"
-export SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
+# A gamepad in the one standard layout of SDL 2's controller database, which
+# the game turns into the handheld's buttons.
+: "${SDL12COMPAT_USE_GAME_CONTROLLERS:=1}"
+export SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK SDL12COMPAT_USE_GAME_CONTROLLERS
 
-# The game loads data/ from its working directory: the repository's root.
-exec "$BUILD_DIR/shell/noughts"
+# The game loads data/ from its working directory: the build's desktop data
+# folder, with the background that names the keys and the gamepad's buttons.
+cd "$BUILD_DIR/desktop"
+exec "$GAME"

@@ -9,7 +9,7 @@ set -eu
 PACKAGES="
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-  libgtest-dev googletest libbenchmark-dev valgrind
+  libgtest-dev googletest libbenchmark-dev valgrind libsdl2-dev
   libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
   g++-arm-linux-gnueabi qemu-user

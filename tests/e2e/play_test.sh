@@ -6,7 +6,7 @@ GAME=$1 SPY=$2 DATA=$3 OUT=$4
 mkdir -p "$OUT"
 . "$(dirname "$0")/../outside/lib.sh"
 trap stop_started EXIT
-for tool in Xvfb xdotool import convert compare; do
+for tool in Xvfb xdotool xprop import convert compare; do
   command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
 done
 
@@ -15,7 +15,7 @@ keys() {
 }
 
 start_xvfb
-dir=$(make_workdir play $PICTURES $MUSIC)
+dir=$(make_workdir play $PICTURES $MUSIC icon.png)
 # A plain 320 x 240 window whatever the caller's sdl12-compat settings.
 unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
 start_game "$dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOUGHTS_SPY_SCREEN="$dir/last-frame.bmp"
@@ -27,6 +27,10 @@ if [ -z "$WINDOW" ]; then
 fi
 timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "the window did not take the focus"
 check_eq "window size" "320x240" "$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+# The window's icon is data/icon.png, 64 x 64. (The tests that start the game
+# without data/icon.png see it run as ever, with nothing said.)
+icon=$(xprop -id "$WINDOW" _NET_WM_ICON 2>&1 | head -n 2)
+check_match "the window's icon is set" "_NET_WM_ICON\(CARDINAL\) = +Icon \(64 x 64\):.*" "$(echo "$icon" | tr -d '\n\t')"
 
 echo "== the first screen, then a move answered by the computer"
 expect_frame start "pen 0 0" "bar 5"

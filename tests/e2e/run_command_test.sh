@@ -1,9 +1,10 @@
 #!/bin/bash
-# The README's run command, tools/play.sh, from outside: it refuses plainly without a display, and under Xvfb it shows the game scaled x2. It runs with --no-build on the game this build made: a test installs nothing and builds nothing.
+# The README's run command, tools/play.sh, from outside: it refuses plainly without a display, and under Xvfb it shows the game scaled x2, with the desktop's background. It runs with --no-build on the game this build made: a test installs nothing and builds nothing.
 # Usage: run_command_test.sh SOURCE_DIR BUILD_DIR OUT_DIR
 set -u
 SOURCE=$1 BUILD=$2 OUT=$3
-DATA=$SOURCE/data
+# The frames are composed from the build's desktop data folder, which play.sh starts the game in.
+DATA=$BUILD/desktop/data
 mkdir -p "$OUT"
 . "$SOURCE/tests/outside/lib.sh"
 trap stop_started EXIT
@@ -44,6 +45,11 @@ timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "the window did not take
 check_eq "window size" "640x480" "$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
 FRAME_SCALE=2
 expect_frame scaled-start "pen 0 0" "bar 5"
+# The handheld's background must not pass for it: play.sh shows the keys.
+(DATA=$SOURCE/data compose_frame "$OUT/expected-handheld-start.png" "pen 0 0" "bar 5")
+expect_different scaled-start handheld-start
+check_eq "play.sh asks sdl12-compat for the standard gamepad layout" "SDL12COMPAT_USE_GAME_CONTROLLERS=1" \
+  "$(tr '\0' '\n' <"/proc/$(xdotool getwindowpid "$WINDOW")/environ" 2>/dev/null | grep '^SDL12COMPAT_USE_GAME_CONTROLLERS=')"
 xdotool key --delay 60 KP_3 Return
 expect_frame scaled-reply "x 1 1" "o 0 0" "pen 1 1" "bar 5"
 xdotool key Escape
