@@ -77,5 +77,10 @@ for entry in noughts/noughts.gpe noughts/data/bg.png noughts/data/pen.png nought
     exit 1
   fi
 done
+# The handheld's background, which names the pad's buttons, not the desktop's.
+if ! unzip -p "$BUILD/noughts-gp2x.zip" noughts/data/bg.png | cmp -s - data/bg.png; then
+  echo "arm-test: the zip's data/bg.png is not the handheld's edition, data/bg.png" >&2
+  exit 1
+fi
 
 echo "== ARM stage took $(( $(date +%s) - START )) s"
