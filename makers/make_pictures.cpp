@@ -9,28 +9,18 @@
 #include "art/palette.h"
 #include "art/png_file.h"
 #include "art/screen_colour.h"
+#include "layout.h"
 
 namespace {
 
-// The screen layout the game draws with: cells' squares start at 20, 90 and 160, 50 pixels wide.
-const int CELL_START[3] = {20, 90, 160};
-const int CELL_SIZE = 50;
-const int BAR_X = 14;
-const int BAR_Y = 228;
-const int BAR_STEP = 6;
-const int BAR_SQUARE = 5;
-const int BAR_SQUARES = 10;
-const int SCREEN_WIDTH = 320;
-const int SCREEN_HEIGHT = 240;
-// The banners are drawn with their top-left corner here, over a 200 x 150 area.
-const int OVERLAY_X = 60;
-const int OVERLAY_Y = 45;
-const int OVERLAY_WIDTH = 200;
-const int OVERLAY_HEIGHT = 150;
-// The side panel with the help starts here; a banner's drawn part ends before it.
-const int SIDEBAR_LEFT = 228;
-const int BANNER_RIGHT = SIDEBAR_LEFT - 2;
+// The screen layout the game draws with (shell/layout.h): the cells' squares.
+const int CELL_START[3] = {CELL_ORIGIN, CELL_ORIGIN + CELL_PITCH, CELL_ORIGIN + 2 * CELL_PITCH};
+// A banner's drawn part ends this far left of the side panel.
+const int BANNER_RIGHT = SIDE_PANEL_X - 2;
 const int BANNER_TEXT_SIZE = 26;
+// A socket on the background for each of the volume's steps above silence
+// (VOLUME_MAX_LEVEL of shell/sound.h, which needs SDL's headers).
+const int VOLUME_SOCKETS = 10;
 // The rows (and columns) of its cell's square that a mark's picture draws on, shadow included.
 const int MARK_FIRST = 5;
 const int MARK_LAST = 46;
@@ -222,7 +212,7 @@ Canvas drawBackground(const Settings& s, Edition edition)
     }
 
     // The side panel: the game's name and its controls.
-    const float panel = static_cast<float>(SIDEBAR_LEFT);
+    const float panel = static_cast<float>(SIDE_PANEL_X);
     fillRoundRect(canvas, panel + 2, 10.0f + 3, 314.0f + 2, 230.0f + 3, 8.0f, SHADOW);
     fillRoundRect(canvas, panel, 10.0f, 314.0f, 230.0f, 8.0f, PANEL_EDGE);
     fillRoundRect(canvas, panel + 1.5f, 11.5f, 312.5f, 228.5f, 7.0f, PANEL);
@@ -263,10 +253,11 @@ Canvas drawBackground(const Settings& s, Edition edition)
     // and an empty socket for each of the ten steps.
     fillRoundRect(canvas, 1.0f + 2, 222.0f + 2, 80.0f + 2, 238.0f + 2, 7.0f, SHADOW);
     fillRoundRect(canvas, 1.0f, 222.0f, 80.0f, 238.0f, 7.0f, PAPER);
-    speaker(canvas, 3, BAR_Y - 2, INK);
-    for (int k = 0; k < BAR_SQUARES; ++k) {
-        float x = static_cast<float>(BAR_X + BAR_STEP * k);
-        fillRoundRect(canvas, x, BAR_Y, x + BAR_SQUARE, BAR_Y + BAR_SQUARE, 0.8f, PAPER_SHADE);
+    speaker(canvas, 3, VOLUME_BAR_Y - 2, INK);
+    for (int k = 0; k < VOLUME_SOCKETS; ++k) {
+        float x = static_cast<float>(VOLUME_BAR_X + VOLUME_SQUARE_PITCH * k);
+        fillRoundRect(canvas, x, VOLUME_BAR_Y, x + VOLUME_SQUARE_SIZE, VOLUME_BAR_Y + VOLUME_SQUARE_SIZE, 0.8f,
+                      PAPER_SHADE);
     }
     return canvas;
 }
@@ -274,7 +265,7 @@ Canvas drawBackground(const Settings& s, Edition edition)
 // The marks are drawn on the paper's colour, so their soft edges need no alpha channel.
 Canvas drawCross()
 {
-    Canvas canvas = makeCanvas(CELL_SIZE, CELL_SIZE, CLEAR);
+    Canvas canvas = makeCanvas(MARK_SIZE, MARK_SIZE, CLEAR);
     const float lo = 11.0f, hi = 39.0f, r = 5.5f;
     for (float shift : {2.0f, 0.0f}) {
         Colour colour = shift > 0.0f ? PAPER_SHADE : CROSS_DARK;
@@ -288,7 +279,7 @@ Canvas drawCross()
 
 Canvas drawNought()
 {
-    Canvas canvas = makeCanvas(CELL_SIZE, CELL_SIZE, CLEAR);
+    Canvas canvas = makeCanvas(MARK_SIZE, MARK_SIZE, CLEAR);
     fillRing(canvas, {27.0f, 27.0f}, 18.0f, 9.5f, PAPER_SHADE);
     fillRing(canvas, {25.0f, 25.0f}, 18.0f, 9.5f, NOUGHT_DARK);
     fillRing(canvas, {25.0f, 25.0f}, 16.7f, 10.8f, NOUGHT);

@@ -25,6 +25,9 @@ const int OVERLAY_X = 60;
 const int OVERLAY_Y = 45;
 const int OVERLAY_WIDTH = 200;
 const int OVERLAY_HEIGHT = 150;
+// The background's side panel, with the help, starts here; the banners draw
+// nothing from here on, so the help is never hidden.
+const int SIDE_PANEL_X = 228;
 
 // Volume square k (0 for the first) is VOLUME_SQUARE_SIZE pixels square with
 // its corner at VOLUME_BAR_X + VOLUME_SQUARE_PITCH * k, VOLUME_BAR_Y.

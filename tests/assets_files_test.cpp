@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/png_file.h"
+#include "layout.h"
 
 namespace {
 
@@ -51,9 +52,6 @@ double contrast(Rgb a, Rgb b)
     double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
-
-// The side panel, where the help is, starts here.
-const int SIDEBAR_LEFT = 228;
 
 // The volume bar's raw pixel 0x0D05 as the 5-6-5 screen shows it.
 const Rgb BAR{8, 162, 41};
@@ -231,7 +229,7 @@ TEST(Editions, DifferOnlyInTheSidePanel)
             Rgb a = pixel(handheld, x, y);
             Rgb b = pixel(desktop, x, y);
             bool same = a.r == b.r && a.g == b.g && a.b == b.b;
-            if (x < SIDEBAR_LEFT) {
+            if (x < SIDE_PANEL_X) {
                 ASSERT_TRUE(same) << "at " << x << "," << y;
             } else {
                 panelDifferences += !same;
@@ -268,7 +266,7 @@ TEST(Banners, AreClearRoundTheirStripsAndOffTheSidePanel)
         for (int y = 0; y < banner.height; ++y) {
             for (int x = 0; x < banner.width; ++x) {
                 drawn += opaque(banner, x, y);
-                if (60 + x >= SIDEBAR_LEFT) {
+                if (OVERLAY_X + x >= SIDE_PANEL_X) {
                     ASSERT_TRUE(clear(banner, x, y)) << name << " at " << x << "," << y;
                 }
             }

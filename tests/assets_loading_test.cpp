@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "layout.h"
+
 namespace {
 
 // Headless: nothing is shown or heard, whatever machine runs the tests.
@@ -87,7 +89,8 @@ class Frame {
 public:
     explicit Frame(const std::string& background)
     {
-        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS_PER_PIXEL, 0xF800,
+                                      0x07E0, 0x001F, 0);
         SDL_Surface* bg = IMG_Load((DATA + "/" + background).c_str());
         EXPECT_NE(bg, nullptr) << background;
         if (bg != nullptr) {
@@ -114,17 +117,17 @@ const int LINES[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6}, {1, 4, 7}, 
 
 int cellLeft(int cell)
 {
-    return 20 + 70 * (cell / 3);
+    return CELL_ORIGIN + CELL_PITCH * (cell / BOARD_SIZE);
 }
 
 int cellTop(int cell)
 {
-    return 20 + 70 * (cell % 3);
+    return CELL_ORIGIN + CELL_PITCH * (cell % BOARD_SIZE);
 }
 
 // Every ending, as the player sees it: a line of either side with other marks around it, in both
 // editions of the background. The banner may cover the paper, never a mark, and it keeps off the
-// side panel (from x 228), whose help must stay whole.
+// side panel (from SIDE_PANEL_X), whose help must stay whole.
 TEST_F(Loading, BannersLeaveEveryMarkAndTheSidePanelInSight)
 {
     for (const char* background : {"bg.png", "desktop/bg.png"}) {
@@ -156,17 +159,17 @@ TEST_F(Loading, BannersLeaveEveryMarkAndTheSidePanelInSight)
                 }
                 Frame shown(background);
                 ASSERT_EQ(SDL_BlitSurface(marked.screen, nullptr, shown.screen, nullptr), 0);
-                shown.put(banner, 60, 45);
+                shown.put(banner, OVERLAY_X, OVERLAY_Y);
 
                 int markPixels = 0, hiddenMarkPixels = 0, bannerPixels = 0, onPanel = 0;
-                for (int y = 0; y < 240; ++y) {
-                    for (int x = 0; x < 320; ++x) {
+                for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+                    for (int x = 0; x < SCREEN_WIDTH; ++x) {
                         bool isMark = marked.at(x, y) != empty.at(x, y);
                         bool covered = shown.at(x, y) != marked.at(x, y);
                         markPixels += isMark;
                         hiddenMarkPixels += isMark && covered;
                         bannerPixels += covered;
-                        onPanel += covered && x >= 228;
+                        onPanel += covered && x >= SIDE_PANEL_X;
                     }
                 }
                 EXPECT_GT(markPixels, 7 * 400);
