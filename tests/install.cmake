@@ -3,3 +3,12 @@ add_test(NAME install.desktop
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
     ${PROJECT_SOURCE_DIR}/data $<IF:$<BOOL:${NOUGHTS_DESKTOP_INPUT}>,desktop,handheld> ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(install.desktop PROPERTIES TIMEOUT 300)
+
+# The README's install build asks for SDL and a compiler only (a host check:
+# it configures this source tree with the host's CMake).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME install.plain_configure
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/plain_configure_test.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
+      ${CMAKE_CURRENT_BINARY_DIR}/plain-configure)
+  set_tests_properties(install.plain_configure PROPERTIES TIMEOUT 300)
+endif()

@@ -19,14 +19,8 @@ dir=$(make_workdir play $PICTURES $MUSIC icon.png)
 # A plain 320 x 240 window whatever the caller's sdl12-compat settings.
 unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
 start_game "$dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOUGHTS_SPY_SCREEN="$dir/last-frame.bmp"
-WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Noughts$' | head -n 1)
-if [ -z "$WINDOW" ]; then
-  fail "no window titled Noughts appeared"
-  cat "$dir/stderr" >&2
-  finish
-fi
-timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "the window did not take the focus"
-check_eq "window size" "320x240" "$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+find_game_window 30 "$dir/stderr"
+check_eq "window size" "${SCREEN_WIDTH}x$SCREEN_HEIGHT" "$(window_size)"
 # The window's icon is data/icon.png, 64 x 64. (The tests that start the game
 # without data/icon.png see it run as ever, with nothing said.)
 icon=$(xprop -id "$WINDOW" _NET_WM_ICON 2>&1 | head -n 2)
@@ -55,13 +49,13 @@ expect_different won third
 keys Num_Lock
 
 echo "== a place key while the overlay shows does nothing; Backspace starts a new game"
-# The bottom-right cell's X would show below the banner: the refusal is seen.
-keys Down Down space
-sleep 0.5
-expect_frame still-won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
-compose_frame "$OUT/expected-refused-x.png" "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" "x 2 2" win "bar 5"
+# The bottom-right cell's X would show below the banner, so its refusal is
+# seen; the volume step after it shows the place key has been handled.
+keys Down Down space minus
+expect_frame still-won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 4"
+compose_frame "$OUT/expected-refused-x.png" "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" "x 2 2" win "bar 4"
 expect_different still-won refused-x
-keys BackSpace
+keys equal BackSpace
 expect_frame new-game "pen 2 2" "bar 5"
 
 echo "== Escape: one more frame, then the hand-off"

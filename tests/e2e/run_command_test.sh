@@ -35,14 +35,8 @@ unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VB
   timeout -k 5 120 "$SOURCE/tools/play.sh" --no-build >"$OUT/play.out" 2>&1) &
 PLAY_PID=$!
 PIDS_TO_STOP="$PIDS_TO_STOP $PLAY_PID"
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Noughts$' | head -n 1)
-if [ -z "$WINDOW" ]; then
-  fail "no window titled Noughts appeared"
-  cat "$OUT/play.out" >&2
-  finish
-fi
-timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "the window did not take the focus"
-check_eq "window size" "640x480" "$(xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')"
+find_game_window 60 "$OUT/play.out"
+check_eq "window size" "$((2 * SCREEN_WIDTH))x$((2 * SCREEN_HEIGHT))" "$(window_size)"
 FRAME_SCALE=2
 expect_frame scaled-start "pen 0 0" "bar 5"
 # The handheld's background must not pass for it: play.sh shows the keys.

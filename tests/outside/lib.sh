@@ -147,6 +147,24 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$displayfile")"
 }
 
+# Waits up to $1 seconds for the game's window, titled Noughts, and gives it
+# the focus; its id in WINDOW. Without a window it fails, shows the log file $2
+# and finishes.
+find_game_window() { # seconds log
+  WINDOW=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Noughts$' | head -n 1)
+  if [ -z "$WINDOW" ]; then
+    fail "no window titled Noughts appeared"
+    cat "$2" >&2
+    finish
+  fi
+  timeout 10 xdotool windowfocus --sync "$WINDOW" || fail "the window did not take the focus"
+}
+
+# The window's size as WIDTHxHEIGHT.
+window_size() {
+  xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
 # Comparing the game's window with frames composed from its pictures by ImageMagick.
 FRAME_SCALE=1
 # Pixels allowed to differ by more than the fuzz: the game blends in 16 bits,
