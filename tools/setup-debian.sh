@@ -8,7 +8,7 @@ PACKAGES="
   libgtest-dev googletest libbenchmark-dev valgrind
   libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
-  g++-arm-linux-gnueabi qemu-user
+  g++-arm-linux-gnueabi qemu-user gdb-multiarch
   zip unzip file
 "
 
