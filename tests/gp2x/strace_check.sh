@@ -26,11 +26,10 @@ for err in "$@"; do
   fi
 done
 
-# The console kernel's calls among 0..347 that it does NOT implement; every
-# other number below 239 is implemented, and nothing from 239 up.
-MISSING="0 7 17-18 28 31-32 35 44 48 53 56 58-59 68-69 84 98 101 109-110 112 123 137 166 188-189 222-223 226-237 239-347"
+# The console kernel's table, shared with the whole-program check of the binary.
+. "$(dirname "$0")/../../gp2x/toolchain/console-syscalls.sh"
 
-awk -v missing="$MISSING" -v unistd="$UNISTD" '
+awk -v missing="$CONSOLE_MISSING_SYSCALLS" -v limit="$CONSOLE_SYSCALL_LIMIT" -v unistd="$UNISTD" '
 BEGIN {
     while ((getline line < unistd) > 0)
         if (match(line, /^#define __NR_[a-z0-9_]+ \(__NR_SYSCALL_BASE \+ [0-9]+\)/)) {
@@ -49,7 +48,7 @@ BEGIN {
     }
     bad = 0
 }
-function allowed(k) { return k >= 0 && k < 239 && !(k in absent) }
+function allowed(k) { return k >= 0 && k <= limit && !(k in absent) }
 /^([0-9]+ )?--- SIG/ {
     signal = $0
     sub(/^[0-9 ]*--- /, "", signal)
