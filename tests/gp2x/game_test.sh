@@ -187,7 +187,15 @@ count=$(differing_pixels "$DIR/frames/frame-1.ppm" "$DIR/frames/expected-2.png")
 [ "$count" -gt 200 ] 2>/dev/null || fail "game: the frame before the computer's answer passes for the one after it"
 check_handoff
 check_eq "game: nothing on stderr" "" "$(cat "$DIR/stderr")"
-check_eq "game: nothing on stdout" "" "$(cat "$DIR/stdout")"
+# qemu refuses the LinuxThreads clone that starts SDL's audio thread, so the
+# sound device cannot open here: the game must then do what the desktop build
+# does without one, both music messages (the file itself was found) and play on.
+if grep -q '^[0-9]* clone(.*= -1 errno=22 ' "$DIR/strace.log"; then
+  check_eq "game: the messages of a game without a sound device" 'Mix_LoadMUS("music.mp3"): WAV music output not started
+Mix_PlayMusic: Audio device hasn'"'"'t been opened' "$(cat "$DIR/stdout")"
+else
+  check_eq "game: nothing on stdout with a sound device" "" "$(cat "$DIR/stdout")"
+fi
 # The pad stand-in was opened under the -L root and read at every poll, 4 bytes at a time.
 gpio_fd=$(sed -n 's/^[0-9]* open("\/dev\/GPIO",O_RDONLY[^)]*) = \([0-9]*\)$/\1/p' "$DIR/strace.log")
 check_match "game: the pad opened once" "[0-9]+" "$gpio_fd"
