@@ -54,10 +54,10 @@ if arm-linux-gnueabi-readelf -S "$GPE" | grep -q -e '\.symtab' -e '\.debug'; the
 fi
 echo "zip: $(wc -l <"$OUT/zip-entries.txt") files as expected; noughts.gpe $(wc -c <"$GPE") bytes, stripped"
 
-step "whole-program checks of noughts.elf"
-sh tools/gp2x-check-binary.sh "$ELF" || die "noughts.elf fails the whole-program checks"
-step "whole-program checks of the stripped noughts.gpe"
-sh tools/gp2x-check-binary.sh "$GPE" || die "noughts.gpe fails the whole-program checks"
+step "whole-program checks of noughts.elf, and of the zip's stripped noughts.gpe against it"
+# The stripped program has no symbols to tell code from data: its headers are
+# checked, and its loaded bytes must be the checked program's.
+sh tools/gp2x-check-binary.sh "$ELF" "$GPE" || die "the program fails the whole-program checks"
 
 step "the rules' exhaustive comparison under qemu-arm -cpu ti925t"
 RULES_CHECK=$BUILD/game/tests/gp2x/rules_check
