@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the console's libraries (zlib, libpng, SDL 1.2, SDL_mixer and the PNG picture loader) static into BUILD_DIR/prefix with the console toolchain.
+# Builds the console's libraries (zlib, libpng, SDL 1.2, SDL_image, SDL_mixer) static into BUILD_DIR/prefix with the console toolchain.
 #
 # Usage: tools/gp2x-libs.sh [BUILD_DIR]   (default: build-gp2x)
 #
@@ -19,11 +19,11 @@
 #               driver (gp2x/pad/) in place of the Linux joystick driver
 #   SDL_mixer   static, WAV music only (no MOD, MIDI, Ogg, FLAC, MP3, no
 #               external player, nothing loaded at run time)
-#   SDL_image   Debian's sdl-image1.2 source cannot be fetched from this
-#               machine's archive (its tarballs are missing there), so the
-#               console build has the project's own PNG loader with
-#               SDL_image's interface (gp2x/image/, tested against SDL_image
-#               on the host): PNG only, libpng linked in
+#   SDL_image   static, PNG only, libpng linked in (--disable-png-shared).
+#               Where the archive does not serve Debian's sdl-image1.2 source
+#               whole (on this project's machines its tarballs are missing),
+#               the project's PNG loader with SDL_image's interface takes its
+#               place (gp2x/image/, tested against SDL_image on the host)
 # Each library has a stamp holding the checksum of what it was built from
 # (versions, options, patches, the toolchain); a rerun with the same checksum
 # reuses it. Only BUILD_DIR/src-apt, BUILD_DIR/src/<library>, BUILD_DIR/prefix
@@ -47,6 +47,7 @@ ZLIB_VERSION=1:1.2.13.dfsg-1
 PNG_VERSION=1.6.39-2+deb12u5
 SDL_VERSION=1.2.15+dfsg2-8
 MIXER_VERSION=1.2.12-17
+IMAGE_VERSION=1.2.12-13
 # Bump when the steps that build a library change.
 RECIPE=1
 
@@ -107,19 +108,18 @@ EOF
   APT_READY=1
 }
 
-# Downloads PACKAGE=VERSION's source package (once) and prints its .dsc file.
-fetch_source() {
-  package=$1
-  version=$2
-  dsc=$APTDIR/dsc/${package}_${version#*:}.dsc
-  if [ ! -f "$dsc" ]; then
-    private_apt
-    echo "== fetching the source of $package $version" >&2
-    (cd "$APTDIR/dsc" && apt-get -q source --download-only "$package=$version") >&2 ||
-      die "apt-get source $package=$version failed"
-  fi
-  [ -f "$dsc" ] || die "no $dsc after apt-get source"
-  echo "$dsc"
+dsc_of() { echo "$APTDIR/dsc/${1}_${2#*:}.dsc"; }
+
+# Downloads PACKAGE=VERSION's source package unless an earlier run did; fails
+# when the archive does not serve it whole.
+fetch() {
+  dsc=$(dsc_of "$1" "$2")
+  [ ! -f "$dsc.fetched" ] || return 0
+  private_apt
+  echo "== fetching the source of $1 $2"
+  (cd "$APTDIR/dsc" && apt-get -q source --download-only "$1=$2") || return 1
+  [ -f "$dsc" ] || return 1
+  touch "$dsc.fetched"
 }
 
 # Unpacks a source package afresh into SRC/DIR, with Debian's patches applied.
@@ -132,10 +132,29 @@ unpack() {
     { cat "$SRC/$dir.unpack.log"; die "unpacking $dsc failed"; }
 }
 
+fetch zlib "$ZLIB_VERSION" || die "apt-get source zlib=$ZLIB_VERSION failed"
+fetch libpng1.6 "$PNG_VERSION" || die "apt-get source libpng1.6=$PNG_VERSION failed"
+fetch libsdl1.2 "$SDL_VERSION" || die "apt-get source libsdl1.2=$SDL_VERSION failed"
+fetch sdl-mixer1.2 "$MIXER_VERSION" || die "apt-get source sdl-mixer1.2=$MIXER_VERSION failed"
+# Whether the archive serves SDL_image's source is asked once per build
+# folder; remove the marker to ask again.
+IMAGE_MISSING=$APTDIR/sdl-image1.2.missing
+if [ ! -f "$IMAGE_MISSING" ] && ! fetch sdl-image1.2 "$IMAGE_VERSION"; then
+  touch "$IMAGE_MISSING"
+fi
+
 # ---------------------------------------------------------------- stamps
 stamp_ok() { [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ]; }
 stamp_set() { echo "$2" > "$PREFIX/.stamp-$1"; }
-key_of() { { echo "recipe $RECIPE toolchain $TOOLCHAIN_KEY"; cat; } | sha256sum | cut -d' ' -f1; }
+# A library's key: its recipe, the toolchain, what it is built from (standard
+# input) and the keys of the libraries it is built on (arguments).
+key_of() {
+  {
+    echo "recipe $RECIPE toolchain $TOOLCHAIN_KEY"
+    for dep in "$@"; do echo "$dep $(cat "$PREFIX/.stamp-$dep" 2>/dev/null || echo none)"; done
+    cat
+  } | sha256sum | cut -d' ' -f1
+}
 
 # Runs a build step quietly into a log, showing the log's end on failure.
 logged() {
@@ -146,14 +165,11 @@ logged() {
 
 mkdir -p "$PREFIX/lib" "$PREFIX/include" "$PREFIX/bin"
 
-# A library rebuilt means everything after it is rebuilt too.
-FORCE=
-
 # ---------------------------------------------------------------- zlib
 KEY=$(echo "zlib $ZLIB_VERSION" | key_of)
-if [ -n "$FORCE" ] || ! stamp_ok zlib "$KEY"; then
+if ! stamp_ok zlib "$KEY"; then
   echo "== zlib $ZLIB_VERSION"
-  unpack zlib "$(fetch_source zlib "$ZLIB_VERSION")"
+  unpack zlib "$(dsc_of zlib "$ZLIB_VERSION")"
   (
     cd "$SRC/zlib"
     logged configure.log env CHOST=$HOST ./configure --static --prefix="$PREFIX"
@@ -161,15 +177,14 @@ if [ -n "$FORCE" ] || ! stamp_ok zlib "$KEY"; then
     logged install.log make install
   )
   stamp_set zlib "$KEY"
-  FORCE=1
 fi
 
 # ---------------------------------------------------------------- libpng
 PNG_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --enable-arm-neon=no --without-binconfigs"
-KEY=$(echo "libpng $PNG_VERSION $PNG_OPTIONS" | key_of)
-if [ -n "$FORCE" ] || ! stamp_ok libpng "$KEY"; then
+KEY=$(echo "libpng $PNG_VERSION $PNG_OPTIONS" | key_of zlib)
+if ! stamp_ok libpng "$KEY"; then
   echo "== libpng $PNG_VERSION"
-  unpack libpng "$(fetch_source libpng1.6 "$PNG_VERSION")"
+  unpack libpng "$(dsc_of libpng1.6 "$PNG_VERSION")"
   (
     cd "$SRC/libpng"
     # shellcheck disable=SC2086
@@ -179,7 +194,6 @@ if [ -n "$FORCE" ] || ! stamp_ok libpng "$KEY"; then
     logged install.log make install bin_PROGRAMS=
   )
   stamp_set libpng "$KEY"
-  FORCE=1
 fi
 
 # ---------------------------------------------------------------- SDL 1.2
@@ -199,9 +213,9 @@ SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --di
   --disable-clock_gettime --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
 SDL_OPTIONS=$(echo $SDL_OPTIONS)
 KEY=$( { echo "SDL $SDL_VERSION $SDL_OPTIONS"; cat gp2x/patches/sdl/*.patch gp2x/pad/*; } | key_of)
-if [ -n "$FORCE" ] || ! stamp_ok sdl "$KEY"; then
+if ! stamp_ok sdl "$KEY"; then
   echo "== SDL $SDL_VERSION"
-  unpack sdl "$(fetch_source libsdl1.2 "$SDL_VERSION")"
+  unpack sdl "$(dsc_of libsdl1.2 "$SDL_VERSION")"
   for p in gp2x/patches/sdl/*.patch; do
     echo "   patch $(basename "$p")"
     patch -d "$SRC/sdl" -p1 --batch --forward --quiet < "$p" || die "patch $p does not apply"
@@ -226,12 +240,45 @@ if [ -n "$FORCE" ] || ! stamp_ok sdl "$KEY"; then
   [ -z "$unwanted" ] || die "SDL was configured with other drivers: $unwanted"
   grep -q '^#define HAVE_SEM_TIMEDWAIT' "$config" && die "SDL would use sem_timedwait"
   stamp_set sdl "$KEY"
-  FORCE=1
 fi
 
-# ---------------------------------------------------------------- PNG loader (SDL_image's interface)
-KEY=$( { echo "image"; cat gp2x/image/*; } | key_of)
-if [ -n "$FORCE" ] || ! stamp_ok image "$KEY"; then
+# ---------------------------------------------------------------- SDL_image
+IMAGE_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
+  --disable-sdltest --disable-dependency-tracking
+  --enable-png --disable-png-shared
+  --disable-bmp --disable-gif --disable-jpg --disable-jpg-shared --disable-lbm --disable-pcx
+  --disable-pnm --disable-tga --disable-tif --disable-tif-shared --disable-xcf --disable-xpm
+  --disable-xv --disable-webp --disable-webp-shared"
+IMAGE_OPTIONS=$(echo $IMAGE_OPTIONS)
+IMAGE_DSC=
+[ -f "$IMAGE_MISSING" ] || IMAGE_DSC=$(dsc_of sdl-image1.2 "$IMAGE_VERSION")
+if [ -n "$IMAGE_DSC" ]; then
+  KEY=$(echo "SDL_image $IMAGE_VERSION $IMAGE_OPTIONS" | key_of sdl libpng)
+else
+  echo "gp2x-libs: Debian's sdl-image1.2 source is not served by the archive here;" >&2
+  echo "           using the project's PNG loader with SDL_image's interface (gp2x/image/)" >&2
+  KEY=$( { echo "image"; cat gp2x/image/*; } | key_of sdl libpng)
+fi
+if [ -n "$IMAGE_DSC" ] && { ! stamp_ok image "$KEY"; }; then
+  echo "== SDL_image $IMAGE_VERSION"
+  unpack image "$IMAGE_DSC"
+  (
+    cd "$SRC/image"
+    # shellcheck disable=SC2086
+    logged configure.log env SDL_CONFIG="$PREFIX/bin/sdl-config" ./configure $IMAGE_OPTIONS
+    # The library, its header and pkg-config file; not the example viewer.
+    logged build.log make -j"$JOBS" install noinst_PROGRAMS=
+  )
+  # PNG only, and libpng linked in rather than loaded at run time.
+  formats=$(grep -o -E -- '-DLOAD_[A-Z]+' "$SRC/image/Makefile" | sort -u | tr '\n' ' ')
+  [ "$formats" = "-DLOAD_PNG " ] || die "SDL_image was configured with formats: $formats"
+  grep -q -- '-DLOAD_PNG_DYNAMIC' "$SRC/image/Makefile" && die "SDL_image would load libpng at run time"
+  # A static link of the game needs libpng after SDL_image.
+  PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --static --libs SDL_image | grep -q -- -lpng ||
+    echo "Requires.private: libpng" >> "$PREFIX/lib/pkgconfig/SDL_image.pc"
+  stamp_set image "$KEY"
+fi
+if [ -z "$IMAGE_DSC" ] && { ! stamp_ok image "$KEY"; }; then
   echo "== PNG loader with SDL_image's interface"
   dir=$SRC/image
   rm -rf "$dir"
@@ -258,7 +305,6 @@ Libs: -L\${libdir} -lSDL_image
 Cflags: -I\${includedir}/SDL
 EOF
   stamp_set image "$KEY"
-  FORCE=1
 fi
 
 # ---------------------------------------------------------------- SDL_mixer
@@ -272,10 +318,10 @@ MIXER_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
   --disable-music-flac --disable-music-flac-shared
   --disable-music-mp3 --disable-music-mp3-shared --disable-smpegtest --disable-music-mp3-mad-gpl"
 MIXER_OPTIONS=$(echo $MIXER_OPTIONS)
-KEY=$(echo "SDL_mixer $MIXER_VERSION $MIXER_OPTIONS" | key_of)
-if [ -n "$FORCE" ] || ! stamp_ok mixer "$KEY"; then
+KEY=$(echo "SDL_mixer $MIXER_VERSION $MIXER_OPTIONS" | key_of sdl)
+if ! stamp_ok mixer "$KEY"; then
   echo "== SDL_mixer $MIXER_VERSION"
-  unpack mixer "$(fetch_source sdl-mixer1.2 "$MIXER_VERSION")"
+  unpack mixer "$(dsc_of sdl-mixer1.2 "$MIXER_VERSION")"
   (
     cd "$SRC/mixer"
     # shellcheck disable=SC2086
@@ -288,7 +334,6 @@ if [ -n "$FORCE" ] || ! stamp_ok mixer "$KEY"; then
   [ -z "$others" ] || die "SDL_mixer was configured with other music: $others"
   grep -q -- '-DWAV_MUSIC' "$SRC/mixer/Makefile" || die "SDL_mixer was configured without WAV music"
   stamp_set mixer "$KEY"
-  FORCE=1
 fi
 
 # ---------------------------------------------------------------- done
