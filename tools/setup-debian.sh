@@ -9,6 +9,7 @@ PACKAGES="
   libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
   g++-arm-linux-gnueabi qemu-user gdb-multiarch
+  gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch
   zip unzip file
 "
 
