@@ -259,7 +259,9 @@ else
   echo "           using the project's PNG loader with SDL_image's interface (gp2x/image/)" >&2
   KEY=$( { echo "image"; cat gp2x/image/*; } | key_of sdl libpng)
 fi
-if [ -n "$IMAGE_DSC" ] && { ! stamp_ok image "$KEY"; }; then
+# Debian's SDL_image, PNG only. Untried: the archive has not served this
+# source on the project's machines so far.
+if [ -n "$IMAGE_DSC" ] && ! stamp_ok image "$KEY"; then
   echo "== SDL_image $IMAGE_VERSION"
   unpack image "$IMAGE_DSC"
   (
@@ -278,7 +280,7 @@ if [ -n "$IMAGE_DSC" ] && { ! stamp_ok image "$KEY"; }; then
     echo "Requires.private: libpng" >> "$PREFIX/lib/pkgconfig/SDL_image.pc"
   stamp_set image "$KEY"
 fi
-if [ -z "$IMAGE_DSC" ] && { ! stamp_ok image "$KEY"; }; then
+if [ -z "$IMAGE_DSC" ] && ! stamp_ok image "$KEY"; then
   echo "== PNG loader with SDL_image's interface"
   dir=$SRC/image
   rm -rf "$dir"
@@ -337,13 +339,18 @@ if ! stamp_ok mixer "$KEY"; then
 fi
 
 # ---------------------------------------------------------------- done
+if [ -n "$IMAGE_DSC" ]; then
+  IMAGE_USED="SDL_image $IMAGE_VERSION (Debian's, PNG only)"
+else
+  IMAGE_USED="SDL_image's interface from the project's PNG loader (gp2x/image/: the archive here does not serve Debian's sdl-image1.2 source)"
+fi
 for pc in zlib libpng sdl SDL_image SDL_mixer; do
   PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --exists "$pc" || die "no $pc.pc in $PREFIX/lib/pkgconfig"
 done
 cat > "$BUILD/LIBS-READY.new" <<EOF
 Console libraries in $PREFIX (made by tools/gp2x-libs.sh), static, old ABI:
   zlib $ZLIB_VERSION, libpng $PNG_VERSION, SDL $SDL_VERSION, SDL_mixer $MIXER_VERSION,
-  SDL_image's interface from the project's PNG loader (gp2x/image/).
+  $IMAGE_USED.
 SDL: video fbcon + dummy, audio dsp (OSS) + disk + dummy, threads on, itimer timer,
   fbcon without console terminal (no keyboard) or mouse (SDL_NOMOUSE not needed),
   joystick 0 = /dev/GPIO (19 buttons, no axes), none when the device is missing.
