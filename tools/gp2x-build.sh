@@ -36,7 +36,7 @@ sh tools/gp2x-libs.sh "$BUILD" || die "the console libraries failed"
 echo "== the game"
 if [ ! -f "$GAME/CMakeCache.txt" ]; then
   cmake -S "$ROOT" -B "$GAME" -DCMAKE_TOOLCHAIN_FILE="$ROOT/gp2x/toolchain/gp2x.cmake" \
-    -DNOUGHTS_GP2X_DIR="$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DGP2X_BUILD_DIR="$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_TOOLS=OFF -DNOUGHTS_GAME=ON \
     > "$BUILD/game-configure.log" 2>&1 ||
     { cat "$BUILD/game-configure.log"; rm -f "$GAME/CMakeCache.txt"; die "configuring the game failed"; }
