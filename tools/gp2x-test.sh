@@ -60,10 +60,10 @@ step "whole-program checks of noughts.elf, and of the zip's stripped noughts.gpe
 sh tools/gp2x-check-binary.sh "$ELF" "$GPE" || die "the program fails the whole-program checks"
 
 step "the rules' exhaustive comparison under qemu-arm -cpu ti925t"
-RULES_CHECK=$BUILD/game/tests/gp2x/rules_check
-[ -f "$RULES_CHECK" ] || RULES_CHECK=$(find "$BUILD/game" -name rules_check -type f | head -n 1)
-[ -n "$RULES_CHECK" ] && [ -f "$RULES_CHECK" ] || die "no rules_check program in $BUILD/game"
-qemu-arm -cpu ti925t -D "$OUT/rules-strace.log" -d strace "$RULES_CHECK" || die "the rules' exhaustive comparison failed"
+# Built by the console toolchain and refused if it fails the whole-program checks.
+sh tests/gp2x/rules_check.sh "$BUILD" || die "the rules' exhaustive comparison failed"
+qemu-arm -cpu ti925t -D "$OUT/rules-strace.log" -d strace "$BUILD/rules-check/rules_check" >/dev/null ||
+  die "the rules' exhaustive comparison failed under -strace"
 sh tests/gp2x/strace_check.sh "$OUT/rules-strace.log" >"$OUT/rules-strace-check.txt" 2>&1 ||
   { cat "$OUT/rules-strace-check.txt" >&2; die "rules_check made system calls the console does not have"; }
 
