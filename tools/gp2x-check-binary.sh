@@ -101,11 +101,13 @@ scan_code() {
         print "SYSCALL " n " " where
         next
       }
+      # Soft float and user mode: no coprocessor to talk to (the FPA that the
+      # kernel emulates included); mcrr/mrrc and the *2 forms are ARMv5 too.
+      if (op ~ /^(mrc|mcr|ldc|stc|cdp|mrrc|mcrr)/) { print "BAD coprocessor instruction: " op " " args " (" hex ") at " where; next }
       good = 0
       for (i = 1; i <= nallowed; i++) if (op ~ allowed[i]) { good = 1; break }
       if (!good) { print "BAD not ARMv4T: " op " " args " (" hex ") at " where; next }
       if (op ~ /^mvn/ && args ~ /, #61440$/) print "BAD kernel user helper address (0xffff0fxx) at " where
-      if (op ~ /^(mrc|mcr)/) print "BAD coprocessor access at " where
     }
   ' "$1"
 }
@@ -194,7 +196,7 @@ self_test() { # build dir
 	smlalbb r0, r1, r2, r3"
   case_of qadd "not ARMv4T: qadd" "	.arch armv5te
 	qadd r0, r1, r2"
-  case_of mcrr "not ARMv4T: mcrr" "	.arch armv5te
+  case_of mcrr "coprocessor instruction: mcrr" "	.arch armv5te
 	mcrr p15, 0, r0, r1, c0"
   case_of ldrex "not ARMv4T: ldrex" "	.arch armv6
 	ldrex r0, [r1]"
@@ -211,7 +213,7 @@ self_test() { # build dir
   case_of vfp "not ARMv4T: vadd" "	.arch armv5te
 	.fpu vfp
 	vadd.f64 d0, d1, d2"
-  case_of coprocessor "not ARMv4T: mrc" "	mrc p15, 0, r0, c0, c0, 0"
+  case_of coprocessor "coprocessor instruction: mrc" "	mrc p15, 0, r0, c0, c0, 0"
   case_of undefined "undefined word e7f000f0" "	.inst 0xe7f000f0"
   case_of thumb "Thumb code" "	.thumb
 	mov r0, r1

@@ -32,10 +32,13 @@ JOBS=${GP2X_JOBS:-2}
 
 TARGET=arm-linux-gnueabi
 ABI_FLAGS="-mabi=apcs-gnu -mcpu=arm920t -marm -mfloat-abi=soft"
+# Debian's compiler makes position-independent code by default; a static
+# program has no use for it, and it costs a GOT load per global access.
+CODE_FLAGS="-fno-pie"
 UCLIBC_TARBALL=/usr/src/uClibc-ng-1.0.35.tar.xz
 KERNEL_HEADERS_FROM=/usr/$TARGET/include
 # Bump when the steps that build the C library change.
-LIBC_RECIPE=1
+LIBC_RECIPE=2
 
 die() { echo "gp2x-toolchain: $*" >&2; exit 1; }
 
@@ -56,7 +59,7 @@ package_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo none;
 # ---------------------------------------------------------------- C library
 LIBC_KEY=$(
   {
-    echo "recipe $LIBC_RECIPE flags $ABI_FLAGS"
+    echo "recipe $LIBC_RECIPE flags $ABI_FLAGS $CODE_FLAGS"
     echo "gcc $(package_version gcc-12-arm-linux-gnueabi) uclibc $(package_version uclibc-source)"
     echo "headers $(package_version linux-libc-dev-armel-cross)"
     cat gp2x/toolchain/uclibc.config gp2x/toolchain/console-syscalls.sh gp2x/patches/uclibc/*.patch
@@ -69,8 +72,8 @@ LIBC_STAMP=$SYSROOT/.noughts-libc
 # defined), without the calls the console lacks (and the alias
 # sync_file_range2 of one of them) and without the ARM private calls
 # (cacheflush, set_tls...), which the console's programs do not use.
-install_kernel_headers() {
-  dest=$SYSROOT/usr/include
+install_kernel_headers() { # destination folder
+  dest=$1
   mkdir -p "$dest"
   for dir in linux asm asm-generic mtd sound video scsi misc; do
     if [ -d "$KERNEL_HEADERS_FROM/$dir" ]; then
@@ -96,11 +99,15 @@ install_kernel_headers() {
   done
 }
 
+# The library is built and installed into STAGE, which replaces the sysroot
+# only once it is complete: builds that use the old sysroot meanwhile go on.
+STAGE=$BUILD/sysroot.new
+KERNEL_HEADERS=$BUILD/src/uclibc-ng-kernel-headers
 build_libc() {
   echo "== C library: uClibc-ng for the old ARM ABI (about 5 minutes on two cores)"
-  rm -rf "$SYSROOT" "$SRC"
-  mkdir -p "$SYSROOT/usr/lib" "$BUILD/src"
-  install_kernel_headers
+  rm -rf "$STAGE" "$SRC" "$KERNEL_HEADERS"
+  mkdir -p "$STAGE/usr/lib" "$BUILD/src"
+  install_kernel_headers "$KERNEL_HEADERS"
 
   tmp=$BUILD/src/uclibc-ng.unpack
   rm -rf "$tmp"
@@ -113,12 +120,12 @@ build_libc() {
     patch -d "$SRC" -p1 --batch --forward --quiet < "$p"
   done
 
-  sed "s|@KERNEL_HEADERS@|$SYSROOT/usr/include|" gp2x/toolchain/uclibc.config > "$SRC/.config"
+  sed "s|@KERNEL_HEADERS@|$KERNEL_HEADERS|" gp2x/toolchain/uclibc.config > "$SRC/.config"
   uc_make() {
     # STRIPTOOL=true keeps the libraries' local symbols, among them the ARM
     # mapping symbols that tell code from literal data in a disassembly.
-    make -C "$SRC" ARCH=arm CROSS_COMPILE=$TARGET- CC="$TARGET-gcc $ABI_FLAGS" \
-      STRIPTOOL=true PREFIX="$SYSROOT" "$@"
+    make -C "$SRC" ARCH=arm CROSS_COMPILE=$TARGET- CC="$TARGET-gcc $ABI_FLAGS $CODE_FLAGS" \
+      STRIPTOOL=true PREFIX="$STAGE" "$@"
   }
   uc_make olddefconfig > "$SRC/config.log" 2>&1 || { cat "$SRC/config.log"; die "configuring uClibc-ng failed"; }
   # Every choice written in our configuration must have survived olddefconfig
@@ -137,8 +144,13 @@ build_libc() {
   uc_make install > "$SRC/install.log" 2>&1 || { tail -40 "$SRC/install.log"; die "installing uClibc-ng failed"; }
   echo "   built in $(( $(date +%s) - start )) s"
 
-  cp "$LIBGCC" "$SYSROOT/usr/lib/libgcc.a"
-  echo "$LIBC_KEY" > "$LIBC_STAMP"
+  cp -R "$KERNEL_HEADERS"/. "$STAGE/usr/include/"
+  cp "$LIBGCC" "$STAGE/usr/lib/libgcc.a"
+  echo "$LIBC_KEY" > "$STAGE/.noughts-libc"
+  rm -rf "$SYSROOT.old"
+  if [ -d "$SYSROOT" ]; then mv "$SYSROOT" "$SYSROOT.old"; fi
+  mv "$STAGE" "$SYSROOT"
+  rm -rf "$SYSROOT.old"
 }
 
 # Whole-library checks, independent of what a program happens to pull in:
@@ -207,7 +219,20 @@ C_INCLUDES="-nostdinc -isystem $GCC_INCLUDE -isystem $SYSROOT/usr/include"
 # files as C++ but never adds -lstdc++ to a link (and the specs leave no
 # folder where a libstdc++ could be found anyway).
 CXX_INCLUDES="-isystem $CXX_INCLUDE -isystem $CXX_INCLUDE/$TARGET -isystem $CXX_INCLUDE/backward"
-CXX_FLAGS="-fno-exceptions -fno-rtti -fno-threadsafe-statics"
+# libstdc++'s configuration was written for glibc; the forced header takes
+# back what uClibc-ng 1.0.35 lacks, so that <cstdlib> and <ctime> compile.
+CXX_CONFIG=$SYSROOT/usr/include/gp2x-cxx-config.h
+cat > "$CXX_CONFIG.new" <<'EOF'
+/* Console C++ (made by tools/gp2x-toolchain.sh): libstdc++'s glibc configuration less what uClibc-ng lacks. */
+#ifdef __cplusplus
+#include <bits/c++config.h>
+#undef _GLIBCXX_HAVE_AT_QUICK_EXIT
+#undef _GLIBCXX_HAVE_QUICK_EXIT
+#undef _GLIBCXX_HAVE_TIMESPEC_GET
+#endif
+EOF
+write_if_changed "$CXX_CONFIG"
+CXX_FLAGS="-include $CXX_CONFIG -fno-exceptions -fno-rtti -fno-threadsafe-statics"
 
 write_wrapper() { # name, driver, extra flags
   cat > "$BIN/$1.new" <<EOF
@@ -218,11 +243,11 @@ EOF
   chmod +x "$BIN/$1.new"
   write_if_changed "$BIN/$1"
 }
-write_wrapper gp2x-gcc "$TARGET-gcc" "$C_INCLUDES -static"
-write_wrapper gp2x-cc "$TARGET-gcc" "$C_INCLUDES -static"
-write_wrapper gp2x-cpp "$TARGET-cpp" "$C_INCLUDES"
-write_wrapper gp2x-g++ "$TARGET-gcc" "$CXX_INCLUDES $C_INCLUDES $CXX_FLAGS -static"
-write_wrapper gp2x-c++ "$TARGET-gcc" "$CXX_INCLUDES $C_INCLUDES $CXX_FLAGS -static"
+write_wrapper gp2x-gcc "$TARGET-gcc" "$CODE_FLAGS $C_INCLUDES -static -no-pie"
+write_wrapper gp2x-cc "$TARGET-gcc" "$CODE_FLAGS $C_INCLUDES -static -no-pie"
+write_wrapper gp2x-cpp "$TARGET-cpp" "$CODE_FLAGS $C_INCLUDES"
+write_wrapper gp2x-g++ "$TARGET-gcc" "$CODE_FLAGS $CXX_INCLUDES $C_INCLUDES $CXX_FLAGS -static -no-pie"
+write_wrapper gp2x-c++ "$TARGET-gcc" "$CODE_FLAGS $CXX_INCLUDES $C_INCLUDES $CXX_FLAGS -static -no-pie"
 for tool in ar ranlib strip objdump objcopy nm readelf as ld size strings addr2line; do
   cat > "$BIN/gp2x-$tool.new" <<EOF
 #!/bin/sh
@@ -264,7 +289,9 @@ int main(int argc, char **argv)
 EOF
 cat > "$SMOKE/hello.cpp" <<'EOF'
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 struct Counter { int n; Counter() : n(41) {} };
 static Counter counter;
 int main()
