@@ -28,6 +28,7 @@
 # gp2x/toolchain/libgcc-helpers.txt vouches for, and no C++ runtime symbol.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=gp2x/toolchain/console-syscalls.sh
 . "$ROOT/gp2x/toolchain/console-syscalls.sh"
 TARGET=arm-linux-gnueabi
 OBJDUMP=$TARGET-objdump
@@ -278,9 +279,11 @@ check_headers "$ELF"
 # Mapping symbols ($a code, $d data, $t Thumb) must be there, or literal pools
 # would be read as instructions.
 $NM -a --special-syms "$ELF" 2>/dev/null > "$TMP/symbols" || true
+# shellcheck disable=SC2016
 if ! grep -q -E ' [tTnN] \$a(\.|$)' "$TMP/symbols"; then
   fail "$ELF has no ARM mapping symbols: check the unstripped program"
 fi
+# shellcheck disable=SC2016
 if grep -q -E ' [tTnN] \$t(\.|$)' "$TMP/symbols"; then
   fail "$ELF holds Thumb code (\$t mapping symbols)"
 fi

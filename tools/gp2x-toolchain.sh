@@ -28,6 +28,7 @@ BIN=$BUILD/bin
 SRC=$BUILD/src/uclibc-ng
 JOBS=${GP2X_JOBS:-2}
 
+# shellcheck source=gp2x/toolchain/console-syscalls.sh
 . "$ROOT/gp2x/toolchain/console-syscalls.sh"
 
 TARGET=arm-linux-gnueabi
@@ -160,7 +161,10 @@ build_libc() {
 # ARMv4T, and the program check looks at the parts a program does link.
 check_libraries() {
   dis=$SRC/libraries.dis
-  libs=$(ls "$SYSROOT"/usr/lib/lib*.a | grep -v '/libgcc\.a$')
+  libs=
+  for lib in "$SYSROOT"/usr/lib/lib*.a; do
+    [ "$lib" = "$SYSROOT/usr/lib/libgcc.a" ] || libs="$libs $lib"
+  done
   # shellcheck disable=SC2086
   $TARGET-objdump -d $libs "$SYSROOT"/usr/lib/crt*.o > "$dis" 2>/dev/null
   "$ROOT/tools/gp2x-check-binary.sh" --code-only "$dis" > "$SRC/libraries.check" ||
