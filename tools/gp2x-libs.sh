@@ -354,7 +354,13 @@ Console libraries in $PREFIX (made by tools/gp2x-libs.sh), static, old ABI:
 SDL: video fbcon + dummy, audio dsp (OSS) + disk + dummy, threads on, itimer timer,
   fbcon without console terminal (no keyboard) or mouse (SDL_NOMOUSE not needed),
   joystick 0 = /dev/GPIO (19 buttons, no axes), none when the device is missing.
+  The pad is read with lseek(0) + read(4) on every update, so a regular file
+  standing in for /dev/GPIO can be rewritten between frames; buttons held when
+  the pad opens come as presses at the first update.
 SDL_mixer: WAV music only. pkg-config: PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig, --static.
+Under qemu-arm: SDL_Init(TIMER|VIDEO|JOYSTICK) works (itimer timer, no thread);
+  LinuxThreads' clone is refused, so SDL's audio thread cannot start and
+  Mix_OpenAudio fails with the dummy or disk audio drivers alike.
 EOF
 if ! cmp -s "$BUILD/LIBS-READY.new" "$BUILD/LIBS-READY" 2>/dev/null; then
   mv "$BUILD/LIBS-READY.new" "$BUILD/LIBS-READY"
