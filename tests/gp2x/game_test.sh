@@ -119,6 +119,17 @@ check_handoff() {
 [0-9]+ execve\("/usr/gp2x/gp2xmenu",\{"/usr/gp2x/gp2xmenu",NULL\}\)' "$(tail -n 2 "$DIR/strace.log")"
 }
 
+# qemu refuses the LinuxThreads clone that starts SDL's audio thread, so the
+# sound device never opens here: every run must do what the desktop build does
+# without one, print both music messages and go on. The load message says why:
+# no output to play on when the file is there, the file when it is missing.
+NO_DEVICE_MESSAGES='Mix_LoadMUS("music.mp3"): WAV music output not started
+Mix_PlayMusic: Audio device hasn'"'"'t been opened'
+check_no_audio_thread() {
+  grep -q '^[0-9]* clone(.*) = -1 errno=22 ' "$DIR/strace.log" ||
+    fail "$(basename "$DIR"): the audio thread was not refused: the expected music messages no longer hold"
+}
+
 check_calls() {
   if ! sh "$HERE/strace_check.sh" "$DIR/strace.log" "$DIR/stderr" "$DIR/gdb.log" >"$DIR/strace-check.txt" 2>&1; then
     fail "$(basename "$DIR"): system calls or instructions the console does not have (see $DIR/strace-check.txt)"
@@ -187,15 +198,8 @@ count=$(differing_pixels "$DIR/frames/frame-1.ppm" "$DIR/frames/expected-2.png")
 [ "$count" -gt 200 ] 2>/dev/null || fail "game: the frame before the computer's answer passes for the one after it"
 check_handoff
 check_eq "game: nothing on stderr" "" "$(cat "$DIR/stderr")"
-# qemu refuses the LinuxThreads clone that starts SDL's audio thread, so the
-# sound device cannot open here: the game must then do what the desktop build
-# does without one, both music messages (the file itself was found) and play on.
-if grep -q '^[0-9]* clone(.*= -1 errno=22 ' "$DIR/strace.log"; then
-  check_eq "game: the messages of a game without a sound device" 'Mix_LoadMUS("music.mp3"): WAV music output not started
-Mix_PlayMusic: Audio device hasn'"'"'t been opened' "$(cat "$DIR/stdout")"
-else
-  check_eq "game: nothing on stdout with a sound device" "" "$(cat "$DIR/stdout")"
-fi
+check_eq "game: the music messages" "$NO_DEVICE_MESSAGES" "$(cat "$DIR/stdout")"
+check_no_audio_thread
 # The pad stand-in was opened under the -L root and read at every poll, 4 bytes at a time.
 gpio_fd=$(sed -n 's/^[0-9]* open("\/dev\/GPIO",O_RDONLY[^)]*) = \([0-9]*\)$/\1/p' "$DIR/strace.log")
 check_match "game: the pad opened once" "[0-9]+" "$gpio_fd"
@@ -207,7 +211,8 @@ echo "== a missing picture: one line naming it, then the hand-off"
 play missing-picture "" x.png
 check_eq "missing-picture: no frame" 0 "$FLIPS"
 check_match "missing-picture: the message" "Could not load data/x\.png: .+" "$(cat "$DIR/stderr")"
-check_eq "missing-picture: nothing on stdout" "" "$(cat "$DIR/stdout")"
+check_eq "missing-picture: the music messages" "$NO_DEVICE_MESSAGES" "$(cat "$DIR/stdout")"
+check_no_audio_thread
 check_handoff
 check_calls
 
@@ -215,9 +220,9 @@ echo "== missing music: both messages in order on stdout, and the game plays unt
 play missing-music "- START" zubMelody.wav
 check_eq "missing-music: flips" 3 "$FLIPS"
 check_frame 2 "pen 0 0" "bar 5"
-check_match "missing-music: the messages" 'Mix_LoadMUS\("music\.mp3"\): Couldn'"'"'t open '"'"'data/zubMelody\.wav'"'"'
-Mix_PlayMusic: [^
-]+' "$(cat "$DIR/stdout")"
+check_eq "missing-music: the music messages" 'Mix_LoadMUS("music.mp3"): Couldn'"'"'t open '"'"'data/zubMelody.wav'"'"'
+Mix_PlayMusic: Audio device hasn'"'"'t been opened' "$(cat "$DIR/stdout")"
+check_no_audio_thread
 check_eq "missing-music: nothing on stderr" "" "$(cat "$DIR/stderr")"
 check_handoff
 check_calls

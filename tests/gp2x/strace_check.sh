@@ -10,6 +10,7 @@
 # (Illegal instruction)"). The names are turned into old-ABI numbers with the
 # ARM kernel header unistd-oabi.h (UNISTD_OABI overrides its path). Prints
 # every call seen with its number and count, the complete list of this run.
+# SIGTRAP is listed but allowed: a debugger's breakpoints raise it.
 set -eu
 LOG=${1:?usage: strace_check.sh LOG [QEMU_STDERR...]}
 shift
@@ -49,10 +50,11 @@ BEGIN {
     bad = 0
 }
 function allowed(k) { return k >= 0 && k <= limit && !(k in absent) }
-/^([0-9]+ )?--- SIG/ {
+/^([0-9]+ )?--- / {
+    # Named by si_signo: qemu prints a number before it for some signals.
     signal = $0
-    sub(/^[0-9 ]*--- /, "", signal)
-    sub(/[ {].*/, "", signal)
+    if (!sub(/.*si_signo=/, "", signal)) { sub(/^[0-9 ]*--- /, "", signal) }
+    sub(/[ ,{}].*/, "", signal)
     signals[signal]++
     if (signal == "SIGILL") { print "strace check: illegal instruction: " $0 > "/dev/stderr"; bad = 1 }
     next
