@@ -34,12 +34,20 @@ sh tools/gp2x-toolchain.sh "$BUILD" || die "the console toolchain failed"
 sh tools/gp2x-libs.sh "$BUILD" || die "the console libraries failed"
 
 echo "== the game"
+# New compiler wrappers, C library or libraries mean a build from scratch:
+# CMake sees neither the wrappers' flags nor the libraries' headers' origin.
+GAME_KEY=$(cat "$BUILD/sysroot/.noughts-libc" "$BUILD"/bin/gp2x-gcc "$BUILD"/bin/gp2x-g++ \
+  "$BUILD"/prefix/.stamp-* | sha256sum | cut -d' ' -f1)
+if [ "$(cat "$GAME/.noughts-key" 2>/dev/null)" != "$GAME_KEY" ]; then
+  rm -rf "$GAME"
+fi
 if [ ! -f "$GAME/CMakeCache.txt" ]; then
   cmake -S "$ROOT" -B "$GAME" -DCMAKE_TOOLCHAIN_FILE="$ROOT/gp2x/toolchain/gp2x.cmake" \
     -DGP2X_BUILD_DIR="$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_TOOLS=OFF -DNOUGHTS_GAME=ON \
     > "$BUILD/game-configure.log" 2>&1 ||
     { cat "$BUILD/game-configure.log"; rm -f "$GAME/CMakeCache.txt"; die "configuring the game failed"; }
+  echo "$GAME_KEY" > "$GAME/.noughts-key"
 fi
 cmake --build "$GAME" --target noughts -j"$JOBS" || die "building the game failed"
 PROGRAM=$GAME/shell/noughts
@@ -49,15 +57,13 @@ if ! cmp -s "$PROGRAM" "$ELF"; then
 fi
 
 echo "== the zip"
-stale=
-if [ ! -f "$ZIP" ] || [ "$ELF" -nt "$ZIP" ]; then
-  stale=1
-fi
+inputs="$ELF"
 for file in $DATA_FILES; do
   [ -f "data/$file" ] || die "data/$file is missing"
-  if [ "data/$file" -nt "$ZIP" ]; then stale=1; fi
+  inputs="$inputs data/$file"
 done
-if [ -n "$stale" ]; then
+# shellcheck disable=SC2086
+if [ ! -f "$ZIP" ] || [ -n "$(find $inputs -newer "$ZIP")" ]; then
   stage=$BUILD/zip-stage
   rm -rf "$stage"
   mkdir -p "$stage/noughts/data"

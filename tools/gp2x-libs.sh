@@ -56,8 +56,9 @@ die() { echo "gp2x-libs: $*" >&2; exit 1; }
 for tool in apt-get dpkg-source make patch sha256sum; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
 done
-[ -f "$BUILD/TOOLCHAIN-READY" ] && [ -x "$BIN/gp2x-gcc" ] ||
+if [ ! -f "$BUILD/TOOLCHAIN-READY" ] || [ ! -x "$BIN/gp2x-gcc" ]; then
   die "no console toolchain in $BUILD: run tools/gp2x-toolchain.sh first"
+fi
 
 export CC="$BIN/gp2x-gcc" CPP="$BIN/gp2x-cpp" AR="$BIN/gp2x-ar" RANLIB="$BIN/gp2x-ranlib" STRIP="$BIN/gp2x-strip"
 export CFLAGS="-O2" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib"
@@ -211,7 +212,6 @@ SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --di
   --enable-threads --enable-pthreads --disable-pthread-sem --disable-pth
   --enable-timers --enable-joystick --disable-cdrom --disable-loadso --disable-sdl-dlopen
   --disable-clock_gettime --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
-SDL_OPTIONS=$(echo $SDL_OPTIONS)
 KEY=$( { echo "SDL $SDL_VERSION $SDL_OPTIONS"; cat gp2x/patches/sdl/*.patch gp2x/pad/*; } | key_of)
 if ! stamp_ok sdl "$KEY"; then
   echo "== SDL $SDL_VERSION"
@@ -249,7 +249,6 @@ IMAGE_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
   --disable-bmp --disable-gif --disable-jpg --disable-jpg-shared --disable-lbm --disable-pcx
   --disable-pnm --disable-tga --disable-tif --disable-tif-shared --disable-xcf --disable-xpm
   --disable-xv --disable-webp --disable-webp-shared"
-IMAGE_OPTIONS=$(echo $IMAGE_OPTIONS)
 IMAGE_DSC=
 [ -f "$IMAGE_MISSING" ] || IMAGE_DSC=$(dsc_of sdl-image1.2 "$IMAGE_VERSION")
 if [ -n "$IMAGE_DSC" ]; then
@@ -319,7 +318,6 @@ MIXER_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
   --disable-music-ogg --disable-music-ogg-tremor --disable-music-ogg-shared
   --disable-music-flac --disable-music-flac-shared
   --disable-music-mp3 --disable-music-mp3-shared --disable-smpegtest --disable-music-mp3-mad-gpl"
-MIXER_OPTIONS=$(echo $MIXER_OPTIONS)
 KEY=$(echo "SDL_mixer $MIXER_VERSION $MIXER_OPTIONS" | key_of sdl)
 if ! stamp_ok mixer "$KEY"; then
   echo "== SDL_mixer $MIXER_VERSION"
