@@ -43,7 +43,7 @@ LIBC_RECIPE=2
 
 die() { echo "gp2x-toolchain: $*" >&2; exit 1; }
 
-for tool in $TARGET-gcc $TARGET-g++ $TARGET-ar $TARGET-objdump arm-none-eabi-gcc xz patch make; do
+for tool in $TARGET-gcc $TARGET-g++ $TARGET-ar $TARGET-objdump arm-none-eabi-gcc xz patch make cc; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
 done
 [ -f "$UCLIBC_TARBALL" ] || die "$UCLIBC_TARBALL is missing (package uclibc-source): run tools/setup-debian.sh"
@@ -178,7 +178,6 @@ if [ -f "$LIBC_STAMP" ] && [ "$(cat "$LIBC_STAMP")" = "$LIBC_KEY" ]; then
 else
   build_libc
 fi
-check_libraries
 
 # ---------------------------------------------------------------- wrappers
 # A GCC specs file takes the link over: the sysroot's crt files, its libc and
@@ -262,10 +261,22 @@ EOF
   write_if_changed "$BIN/gp2x-$tool"
 done
 
-# ---------------------------------------------------------------- smoke test
-# The headers must describe the old ABI and the console's table, and a C and a
-# C++ program must link and run on an ARMv4T core.
+# ---------------------------------------------------------------- checks
+# The whole C library is checked, then the headers must describe the old ABI
+# and the console's table, a C and a C++ program must link and run on an
+# ARMv4T core, and the libgcc helpers must compute what the host computes. A
+# rerun with the same library, wrappers and checks skips them (stamp).
 SMOKE=$BUILD/src/uclibc-ng-smoke
+SMOKE_STAMP=$BUILD/src/uclibc-ng-smoke.stamp
+SMOKE_KEY=$(cat "$ROOT/tools/gp2x-toolchain.sh" "$LIBC_STAMP" "$SPECS" "$CXX_CONFIG" "$BIN"/gp2x-* tools/gp2x-check-binary.sh \
+  gp2x/toolchain/console-syscalls.sh gp2x/toolchain/libgcc-helpers.txt "$ROOT/gp2x/toolchain/libgcc_helpers_check.c" |
+  sha256sum | cut -d' ' -f1)
+if [ -f "$SMOKE_STAMP" ] && [ "$(cat "$SMOKE_STAMP")" = "$SMOKE_KEY" ]; then
+  echo "Console toolchain ready (checked before): $BIN/gp2x-gcc, $BIN/gp2x-g++ (sysroot $SYSROOT)"
+  exit 0
+fi
+rm -f "$SMOKE_STAMP"
+check_libraries
 rm -rf "$SMOKE"
 mkdir -p "$SMOKE"
 cat > "$SMOKE/abi.c" <<'EOF'
@@ -306,15 +317,25 @@ int main()
 }
 EOF
 "$BIN/gp2x-gcc" -O2 -Wall -o "$SMOKE/hello" "$SMOKE/hello.c" || die "hello-world does not link"
+# The libgcc helpers, called as old-ABI code calls them, must give the host's
+# results bit for bit (gp2x/toolchain/README.md says why they should).
+HELPERS_CHECK=$ROOT/gp2x/toolchain/libgcc_helpers_check.c
+"$BIN/gp2x-gcc" -std=c99 -O2 -Wall -Wextra -o "$SMOKE/helpers" "$HELPERS_CHECK" || die "the libgcc helper check does not link"
+cc -std=c99 -O2 -o "$SMOKE/helpers-host" "$HELPERS_CHECK" || die "the libgcc helper check does not build for the host"
 "$BIN/gp2x-g++" -O2 -Wall -o "$SMOKE/hello-cpp" "$SMOKE/hello.cpp" || die "C++ hello-world does not link"
 if command -v qemu-arm >/dev/null 2>&1; then
   out=$(qemu-arm -cpu ti925t "$SMOKE/hello" x) || die "hello-world fails under qemu-arm -cpu ti925t"
   [ "$out" = "hello x 12 154320986265 12.00" ] || die "hello-world printed '$out'"
   out=$(qemu-arm -cpu ti925t "$SMOKE/hello-cpp") || die "C++ hello-world fails under qemu-arm -cpu ti925t: $out"
   [ "$out" = "constructed 42 3" ] || die "C++ hello-world printed '$out'"
+  "$SMOKE/helpers-host" > "$SMOKE/helpers-host.out"
+  qemu-arm -cpu ti925t "$SMOKE/helpers" > "$SMOKE/helpers.out" || die "the libgcc helper check fails under qemu-arm -cpu ti925t"
+  cmp -s "$SMOKE/helpers-host.out" "$SMOKE/helpers.out" ||
+    { diff "$SMOKE/helpers-host.out" "$SMOKE/helpers.out" | head -20; die "libgcc helpers give other results than the host's"; }
 fi
-for prog in hello hello-cpp; do
+for prog in hello hello-cpp helpers; do
   "$ROOT/tools/gp2x-check-binary.sh" "$SMOKE/$prog" > "$SMOKE/$prog.check" ||
     { cat "$SMOKE/$prog.check"; die "$prog fails the console binary check"; }
 done
+echo "$SMOKE_KEY" > "$SMOKE_STAMP"
 echo "Console toolchain ready: $BIN/gp2x-gcc, $BIN/gp2x-g++ (sysroot $SYSROOT)"
