@@ -226,8 +226,11 @@ self_test() { # build dir
   case_of private-set-tls "ARM private call" "	swi 0x9f0005"
   case_of kernel-helper "kernel user helper" "	mvn r0, #61440
 	sub pc, r0, #31"
-  case_of cxx-runtime "C++ runtime symbols linked" "	.global __cxa_begin_catch
+  case_of cxx-runtime "C++ runtime symbols linked: __cxa_begin_catch" "	.global __cxa_begin_catch
 __cxa_begin_catch:
+	bx lr"
+  case_of cxx-library "C++ runtime symbols linked: _Znwj" "	.global _Znwj
+_Znwj:
 	bx lr"
   case_of unvouched-helper "libgcc helper __muldc3 is not vouched for" "	bl __muldc3"
   case_of eabi-header "EABI version 5" "" eabi
@@ -311,10 +314,23 @@ else
   fail "arm-none-eabi-gcc's libgcc.a not found: cannot list the libgcc helpers"
 fi
 
-# No C++ runtime: nothing of libstdc++/libsupc++ (exceptions, RTTI, operator
-# new, guards, streams) may be linked.
-if awk 'NF == 3 { print $3 }' "$TMP/symbols" |
-    grep -E '^(__cxa_|__gxx_personality|_Unwind_|__aeabi_unwind_cpp|_ZTI|_ZTS|_Znw|_Zna|_ZdlPv|_ZdaPv|_ZSt|_ZNSt|_ZNKSt|_ZN9__gnu_cxx|_ZN10__cxxabiv1)' > "$TMP/cxx"; then
+# No C++ runtime: no function or object that Debian's libstdc++ or libsupc++
+# defines (streams, containers, operator new, guards...), and nothing of the
+# runtime's kind whatever its origin (exceptions, unwinding, RTTI).
+: > "$TMP/cxx-library"
+for lib in libstdc++.a libsupc++.a; do
+  path=$($TARGET-gcc -print-file-name=$lib)
+  if [ -f "$path" ]; then
+    $NM -g --defined-only "$path" 2>/dev/null | awk 'NF == 3 && $2 ~ /^[TDBR]$/ { print $3 }' >> "$TMP/cxx-library"
+  fi
+done
+sort -u "$TMP/cxx-library" -o "$TMP/cxx-library"
+awk 'NF == 3 && $2 ~ /^[TtWwDdBbRrVv]$/ { print $3 }' "$TMP/symbols" | sort -u > "$TMP/elf-defined"
+{
+  comm -12 "$TMP/cxx-library" "$TMP/elf-defined"
+  grep -E '^(__cxa_|__gxx_personality|_Unwind_|__aeabi_unwind_cpp|_ZTI|_ZTS|_ZN10__cxxabiv1)' "$TMP/elf-defined" || true
+} | sort -u > "$TMP/cxx"
+if [ -s "$TMP/cxx" ]; then
   fail "C++ runtime symbols linked: $(head -5 "$TMP/cxx" | tr '\n' ' ')"
 fi
 
