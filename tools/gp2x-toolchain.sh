@@ -15,8 +15,9 @@
 #     (gp2x/toolchain/README.md says why its helpers suit old-ABI callers).
 # A rerun reuses what an earlier run built: the C library is rebuilt only when
 # its recipe, configuration, patches or the syscall table change (a stamp keeps
-# their checksum). Only BUILD_DIR/sysroot, BUILD_DIR/bin and
-# BUILD_DIR/src/uclibc-ng are written.
+# their checksum), and the checks are skipped when nothing they look at
+# changed. Only BUILD_DIR/sysroot (built aside in sysroot.new), BUILD_DIR/bin
+# and BUILD_DIR/src/uclibc-ng* are written.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -146,7 +147,6 @@ build_libc() {
   echo "   built in $(( $(date +%s) - start )) s"
 
   cp -R "$KERNEL_HEADERS"/. "$STAGE/usr/include/"
-  cp "$LIBGCC" "$STAGE/usr/lib/libgcc.a"
   echo "$LIBC_KEY" > "$STAGE/.noughts-libc"
   rm -rf "$SYSROOT.old"
   if [ -d "$SYSROOT" ]; then mv "$SYSROOT" "$SYSROOT.old"; fi
@@ -177,6 +177,11 @@ if [ -f "$LIBC_STAMP" ] && [ "$(cat "$LIBC_STAMP")" = "$LIBC_KEY" ]; then
   echo "== C library up to date: $SYSROOT"
 else
   build_libc
+fi
+# libgcc comes from its own package: copied whenever it differs.
+if ! cmp -s "$LIBGCC" "$SYSROOT/usr/lib/libgcc.a"; then
+  cp "$LIBGCC" "$SYSROOT/usr/lib/libgcc.a.new"
+  mv "$SYSROOT/usr/lib/libgcc.a.new" "$SYSROOT/usr/lib/libgcc.a"
 fi
 
 # ---------------------------------------------------------------- wrappers
@@ -268,7 +273,7 @@ done
 # rerun with the same library, wrappers and checks skips them (stamp).
 SMOKE=$BUILD/src/uclibc-ng-smoke
 SMOKE_STAMP=$BUILD/src/uclibc-ng-smoke.stamp
-SMOKE_KEY=$(cat "$ROOT/tools/gp2x-toolchain.sh" "$LIBC_STAMP" "$SPECS" "$CXX_CONFIG" "$BIN"/gp2x-* tools/gp2x-check-binary.sh \
+SMOKE_KEY=$(cat "$ROOT/tools/gp2x-toolchain.sh" "$LIBC_STAMP" "$SYSROOT/usr/lib/libgcc.a" "$SPECS" "$CXX_CONFIG" "$BIN"/gp2x-* tools/gp2x-check-binary.sh \
   gp2x/toolchain/console-syscalls.sh gp2x/toolchain/libgcc-helpers.txt "$ROOT/gp2x/toolchain/libgcc_helpers_check.c" |
   sha256sum | cut -d' ' -f1)
 if [ -f "$SMOKE_STAMP" ] && [ "$(cat "$SMOKE_STAMP")" = "$SMOKE_KEY" ]; then
