@@ -56,7 +56,7 @@ die() { echo "gp2x-libs: $*" >&2; exit 1; }
 for tool in apt-get dpkg-source make patch sha256sum; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
 done
-if [ ! -f "$BUILD/TOOLCHAIN-READY" ] || [ ! -x "$BIN/gp2x-gcc" ]; then
+if [ ! -x "$BIN/gp2x-gcc" ] || [ ! -f "$SYSROOT/usr/lib/libc.a" ]; then
   die "no console toolchain in $BUILD: run tools/gp2x-toolchain.sh first"
 fi
 
