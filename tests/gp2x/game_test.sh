@@ -210,7 +210,7 @@ check_calls
 echo "== a missing picture: one line naming it, then the hand-off"
 play missing-picture "" x.png
 check_eq "missing-picture: no frame" 0 "$FLIPS"
-check_match "missing-picture: the message" "Could not load data/x\.png: .+" "$(cat "$DIR/stderr")"
+check_match "missing-picture: one line naming it" "Could not load data/x\.png: [^"$'\n'"]+" "$(cat "$DIR/stderr")"
 check_eq "missing-picture: the music messages" "$NO_DEVICE_MESSAGES" "$(cat "$DIR/stdout")"
 check_no_audio_thread
 check_handoff
