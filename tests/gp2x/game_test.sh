@@ -38,6 +38,8 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 ZIP=$(cd "$(dirname "$ZIP")" && pwd)/$(basename "$ZIP")
+# The pictures tests/e2e/lib.sh composes the expected frames from: the zip's.
+# shellcheck disable=SC2034
 DATA=$OUT/unpacked/noughts/data
 . "$HERE/../e2e/lib.sh"
 trap stop_started EXIT
