@@ -59,6 +59,9 @@ step "whole-program checks of noughts.elf, and of the zip's stripped noughts.gpe
 # checked, and its loaded bytes must be the checked program's.
 sh tools/gp2x-check-binary.sh "$ELF" "$GPE" || die "the program fails the whole-program checks"
 
+step "the strace check refuses what it must"
+sh tests/gp2x/strace_check_test.sh "$OUT/strace-check-test" || die "the strace check lets faults through"
+
 step "the rules' exhaustive comparison under qemu-arm -cpu ti925t"
 # Built by the console toolchain and refused if it fails the whole-program checks.
 sh tests/gp2x/rules_check.sh "$BUILD" || die "the rules' exhaustive comparison failed"
