@@ -1,4 +1,4 @@
-// Draws one scene's frame twice with the game's own drawFrame, for counting ARM instructions under qemu-arm (tools/arm-count.sh).
+// Draws one scene's frame twice with the game's own drawFrame, for counting ARM instructions under qemu-arm (tools/armel-count.sh).
 //
 //   arm_frame_cost DATA_DIR SCENE     SCENE: opening, full, won or lost
 //

@@ -22,7 +22,7 @@ namespace {
 int measure(const std::string& dir, const Scene& scene)
 {
     GameState state;
-    if (!setUpScene(state, dir, scene))
+    if (!setUpScene(state, dir.c_str(), scene))
         return 1;
 
     // The first blit of each picture builds SDL's colour map; the game pays that once.
@@ -42,7 +42,7 @@ std::string formats(const std::string& dir)
     SDL_Init(SDL_INIT_VIDEO);
     std::string text;
     for (const char* name : {"bg.png", "x.png", "pen.png", "win.png"}) {
-        SDL_Surface* image = loadScenePicture(dir, name);
+        SDL_Surface* image = loadScenePicture(dir.c_str(), name);
         const char* kind = image->format->BitsPerPixel == 8 ? "palette"
                            : image->format->Amask != 0      ? "RGBA"
                                                             : "RGB";

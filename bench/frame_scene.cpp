@@ -24,17 +24,20 @@ const Scene* findScene(const char* name)
     return nullptr;
 }
 
-SDL_Surface* loadScenePicture(const std::string& dir, const char* name)
+// Plain C strings, so that the console build links the drivers without a C++ runtime.
+SDL_Surface* loadScenePicture(const char* dir, const char* name)
 {
-    SDL_Surface* image = IMG_Load((dir + "/" + name).c_str());
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/%s", dir, name);
+    SDL_Surface* image = IMG_Load(path);
     if (image == nullptr) {
-        std::fprintf(stderr, "cannot load %s/%s: %s\n", dir.c_str(), name, SDL_GetError());
+        std::fprintf(stderr, "cannot load %s: %s\n", path, SDL_GetError());
         std::exit(1);
     }
     return image;
 }
 
-int setUpScene(GameState& state, const std::string& dir, const Scene& scene)
+int setUpScene(GameState& state, const char* dir, const Scene& scene)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -48,7 +51,7 @@ int setUpScene(GameState& state, const std::string& dir, const Scene& scene)
         std::fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
         return 0;
     }
-    if (!startGame(state, dir.c_str()))
+    if (!startGame(state, dir))
         return 0;
     for (int i = 0; i < 9; ++i)
         state.board[i] = scene.cells[i];

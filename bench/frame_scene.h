@@ -2,8 +2,6 @@
 #ifndef NOUGHTS_BENCH_FRAME_SCENE_H
 #define NOUGHTS_BENCH_FRAME_SCENE_H
 
-#include <string>
-
 #include "game_state.h"
 
 struct Scene {
@@ -19,11 +17,11 @@ extern const Scene SCENES[4];
 const Scene* findScene(const char* name);
 
 // The picture dir/name as the loader returns it; ends the program if it cannot.
-SDL_Surface* loadScenePicture(const std::string& dir, const char* name);
+SDL_Surface* loadScenePicture(const char* dir, const char* name);
 
 // SDL's dummy video driver, then the game's start-up (video mode, the pictures
 // of dir, a fresh game), then the scene's board, cursor (bottom-right) and
 // volume. 1 on success.
-int setUpScene(GameState& state, const std::string& dir, const Scene& scene);
+int setUpScene(GameState& state, const char* dir, const Scene& scene);
 
 #endif

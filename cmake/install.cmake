@@ -1,4 +1,4 @@
-# Packaging: the desktop install (cmake --install) and, in an ARM build, the handheld's zip (target gp2x-zip).
+# Packaging: the desktop install (cmake --install). The handheld's zip comes from the console build, tools/gp2x-build.sh.
 #
 # Desktop layout under the prefix:
 #   bin/noughts                      launcher: runs the game from its data folder
@@ -65,34 +65,3 @@ install(CODE "
                  \"\$ENV{DESTDIR}\${_noughts_prefix}/${CMAKE_INSTALL_DATADIR}/applications/noughts.desktop\" @ONLY)
   message(STATUS \"Installing: \$ENV{DESTDIR}\${_noughts_prefix}/${CMAKE_INSTALL_DATADIR}/applications/noughts.desktop\")
 ")
-
-# The handheld package: noughts/noughts.gpe and noughts/data/, ready to unpack
-# onto the memory card. Only an ARM build makes it.
-if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
-  set(_gp2x_stage ${CMAKE_BINARY_DIR}/gp2x-stage)
-  set(_gp2x_data_copies)
-  set(_gp2x_data_paths)
-  foreach(_file IN LISTS NOUGHTS_DATA_FILES)
-    list(APPEND _gp2x_data_paths ${NOUGHTS_DATA_SOURCE}/${_file})
-    list(APPEND _gp2x_data_copies
-      COMMAND ${CMAKE_COMMAND} -E copy ${NOUGHTS_DATA_SOURCE}/${_file} ${_gp2x_stage}/noughts/data/${_file})
-  endforeach()
-  set(_gp2x_strip)
-  if(CMAKE_STRIP)
-    set(_gp2x_strip COMMAND ${CMAKE_STRIP} ${_gp2x_stage}/noughts/noughts.gpe)
-  endif()
-  add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/noughts-gp2x.zip
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_gp2x_stage}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_gp2x_stage}/noughts/data
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:noughts> ${_gp2x_stage}/noughts/noughts.gpe
-    ${_gp2x_strip}
-    ${_gp2x_data_copies}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${CMAKE_BINARY_DIR}/noughts-gp2x.zip
-    COMMAND ${CMAKE_COMMAND} -E chdir ${_gp2x_stage}
-            ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/noughts-gp2x.zip --format=zip noughts
-    DEPENDS noughts ${_gp2x_data_paths}
-    COMMENT "Packing noughts-gp2x.zip (noughts/noughts.gpe and noughts/data/)"
-    VERBATIM)
-  add_custom_target(gp2x-zip DEPENDS ${CMAKE_BINARY_DIR}/noughts-gp2x.zip)
-endif()

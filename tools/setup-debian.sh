@@ -12,7 +12,8 @@ PACKAGES="
   libgtest-dev googletest libbenchmark-dev valgrind libsdl2-dev
   libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
-  g++-arm-linux-gnueabi qemu-user
+  g++-arm-linux-gnueabi qemu-user gdb-multiarch
+  gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch
   zip unzip file
 "
 

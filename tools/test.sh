@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, and the ARM build under emulation.
+# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, Debian's armel build and the console build under emulation.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -18,7 +18,10 @@ cmake -S . -B build-sanitize -DNOUGHTS_WERROR=ON -DNOUGHTS_SANITIZE=ON -DCMAKE_B
 cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS")
 
-echo "== ARM build and tests under qemu-arm"
-sh tools/arm-test.sh
+echo "== second ARM check: Debian's armel glibc and classic SDL under qemu-arm"
+sh tools/armel-test.sh
+
+echo "== console build (old ABI, ARMv4T, static) under qemu-arm -cpu ti925t"
+sh tools/gp2x-test.sh
 
 echo "== all tests passed ($ROOT)"

@@ -1,21 +1,21 @@
 #!/bin/sh
 # Counts the ARM instructions of the computer's costliest reply and of one frame's drawing, under qemu-arm with the instruction-counting plugin.
 #
-# Usage: tools/arm-count.sh   (builds what is missing through tools/arm-test.sh)
+# Usage: tools/armel-count.sh   (builds what is missing through tools/armel-test.sh)
 #
 # The drivers are compiled like the game (-mcpu=arm920t, -O2) against the ARM
-# build's own libraries in build-arm/, and run under qemu-arm with
+# build's own libraries in build-armel/, and run under qemu-arm with
 # tools/qemu-icount, which counts every instruction from the entry of
 # chooseMove or drawFrame to the return, callees and SDL's code included.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-BUILD=$ROOT/build-arm
+BUILD=$ROOT/build-armel
 SYSROOT=$BUILD/sysroot
 OUT=$BUILD/count
 
 if [ ! -f "$BUILD/shell/libnoughts_shell.a" ] || [ ! -f "$BUILD/rules/libnoughts_rules.a" ]; then
-  sh tools/arm-test.sh
+  sh tools/armel-test.sh
 fi
 cmake --build "$BUILD" --target noughts_shell noughts_rules >/dev/null
 tools/qemu-icount/selftest.sh "$BUILD/qemu-icount" >/dev/null

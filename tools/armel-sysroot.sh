@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the ARM (armel) sysroot for the cross build: SDL 1.2, SDL_image, SDL_mixer and their dependencies, unpacked from Debian's armel packages.
 #
-# Usage: tools/arm-sysroot.sh [SYSROOT_DIR]   (default: build-arm/sysroot)
+# Usage: tools/armel-sysroot.sh [SYSROOT_DIR]   (default: build-armel/sysroot)
 #
 # Multiarch installation of the armel SDL packages does not work on this host
 # (the security archive carries no armel, and the host's own libraries are newer),
@@ -13,7 +13,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
-SYSROOT=${1:-$ROOT/build-arm/sysroot}
+SYSROOT=${1:-$ROOT/build-armel/sysroot}
 case $SYSROOT in /*) ;; *) SYSROOT=$ROOT/$SYSROOT ;; esac
 APTDIR=$(dirname "$SYSROOT")/sysroot-apt
 
@@ -24,7 +24,7 @@ SKIP="libllvm[0-9]+|libz3-4|libgl1-mesa-dri|libicu[0-9]+|libxml2|timgm6mb-soundf
 STAMP=$SYSROOT/.noughts-sysroot
 WANT="armel: $(echo $PACKAGES) skip: $SKIP"
 if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT" ]; then
-  echo "ARM sysroot up to date: $SYSROOT"
+  echo "armel sysroot up to date: $SYSROOT"
   exit 0
 fi
 
@@ -66,7 +66,7 @@ apt-get -q update
 # game needs (GPU drivers and their compiler, Python, a sound font, tools).
 # shellcheck disable=SC2086
 LIST=$(apt-get -s install $PACKAGES | awk '$1 == "Inst" { print $2 }' | grep -v -x -E "$SKIP" || true)
-[ -n "$LIST" ] || { echo "arm-sysroot: apt resolved no packages" >&2; exit 1; }
+[ -n "$LIST" ] || { echo "armel-sysroot: apt resolved no packages" >&2; exit 1; }
 
 echo "== downloading $(echo "$LIST" | wc -l) armel packages into $APTDIR/debs"
 rm -rf "$APTDIR/debs"
@@ -95,4 +95,4 @@ find "$SYSROOT" -type l | while read -r link; do
 done
 
 echo "$WANT" > "$STAMP"
-echo "ARM sysroot ready: $SYSROOT ($(ls "$APTDIR"/debs/*.deb | wc -l) packages)"
+echo "armel sysroot ready: $SYSROOT ($(ls "$APTDIR"/debs/*.deb | wc -l) packages)"

@@ -1,6 +1,6 @@
-# Toolchain file for the handheld's ARM920T: Debian's armel cross compiler and a sysroot of armel packages, or a console toolchain.
+# Toolchain file of the second ARM check: Debian's armel cross compiler for -mcpu=arm920t and a sysroot of Debian's armel packages.
 #
-# Defaults suit this Debian machine (tools/arm-sysroot.sh makes the sysroot).
+# Defaults suit this Debian machine (tools/armel-sysroot.sh makes the sysroot).
 # Every setting can be given on the cmake command line to point the same file
 # at another toolchain, for instance the console's own:
 #   NOUGHTS_ARM_PREFIX   compiler prefix, e.g. arm-open2x-linux- (default arm-linux-gnueabi-)
@@ -71,7 +71,7 @@ set(CMAKE_CXX_FLAGS_INIT "-mcpu=${NOUGHTS_ARM_CPU}")
 if(NOUGHTS_ARM_STATIC)
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
   # The platform settings, read after this file, would put .so first again.
-  set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/arm-static.cmake)
+  set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/armel-static.cmake)
   # A static link needs the libraries' own dependencies too (Libs.private).
   set(PKG_CONFIG_ARGN --static)
 endif()

@@ -1,0 +1,92 @@
+# Plays the emulated console game from gdb: at every SDL_Flip it saves the screen and writes the next pad state into the stand-in /dev/GPIO.
+#
+# Loaded by gdb-multiarch (gdb -x pad_driver.py) attached to qemu-arm's
+# debugger port, with the unstripped program's symbols. Settings come from the
+# environment:
+#   PAD_DEVICE   the stand-in for /dev/GPIO: a regular file rewritten in place
+#   PAD_SCRIPT   pad states, one per flip, separated by spaces; a state is "-"
+#                (nothing pressed) or button names joined by "+"
+#   PAD_FRAMES   folder for the screens, frame-N.ppm for the N-th flip (from 0)
+#   PAD_UNUSED   the bits the console's pad sets beyond its 19 buttons
+#                (the F-100 reads them as 1); written with every state
+# The state written at flip N is what the game reads before it draws flip N+1,
+# so frame N+1 shows what it did. Nothing is timed: the game is stopped while
+# its pad changes and its screen is read.
+import os
+import struct
+
+import gdb
+
+BUTTONS = {
+    "UP": 0, "UPLEFT": 1, "LEFT": 2, "DOWNLEFT": 3, "DOWN": 4, "DOWNRIGHT": 5,
+    "RIGHT": 6, "UPRIGHT": 7, "START": 8, "SELECT": 9, "L": 10, "R": 11,
+    "A": 12, "B": 13, "X": 14, "Y": 15, "VOLUP": 16, "VOLDOWN": 17, "STICK": 18,
+}
+# Flips allowed after the script's last state before the driver gives up.
+SPARE_FLIPS = 5
+
+
+def pad_word(state):
+    word = int(os.environ.get("PAD_UNUSED", "0"), 0)
+    if state != "-":
+        for name in state.split("+"):
+            word |= 1 << BUTTONS[name]
+    return word
+
+
+def write_pad(path, word):
+    # In place, as the device keeps one word: the game reads offset 0.
+    with open(path, "r+b") as device:
+        device.write(struct.pack("<I", word))
+
+
+def save_screen(path):
+    # SDL 1.2's SDL_Surface: flags, format, w, h, pitch (16 bits), pixels.
+    surface = int(gdb.parse_and_eval("$r0")) & 0xFFFFFFFF
+    inferior = gdb.selected_inferior()
+    _, _, width, height, pitch, pixels = struct.unpack("<IIiiH2xI", bytes(inferior.read_memory(surface, 24)))
+    data = bytes(inferior.read_memory(pixels, pitch * height))
+    rgb = bytearray(width * height * 3)
+    at = 0
+    for row in range(height):
+        line = struct.unpack_from("<%dH" % width, data, row * pitch)
+        for value in line:
+            # 5-6-5 widened by repeating the top bits, as an X server shows it.
+            red, green, blue = value >> 11, (value >> 5) & 0x3F, value & 0x1F
+            rgb[at] = red << 3 | red >> 2
+            rgb[at + 1] = green << 2 | green >> 4
+            rgb[at + 2] = blue << 3 | blue >> 2
+            at += 3
+    with open(path, "wb") as out:
+        out.write(b"P6\n%d %d\n255\n" % (width, height))
+        out.write(rgb)
+
+
+def main():
+    device = os.environ["PAD_DEVICE"]
+    script = os.environ["PAD_SCRIPT"].split()
+    frames = os.environ["PAD_FRAMES"]
+    gdb.execute("set pagination off")
+    gdb.Breakpoint("SDL_Flip", internal=True)
+    flip = 0
+    while True:
+        try:
+            gdb.execute("continue", to_string=True)
+        except gdb.error as error:
+            # The game replaced itself (the hand-off) or ended: the port is gone.
+            print("pad driver: the game left after %d flips (%s)" % (flip, str(error).strip()))
+            return
+        if not gdb.selected_inferior().pid:
+            print("pad driver: the game left after %d flips" % flip)
+            return
+        save_screen(os.path.join(frames, "frame-%d.ppm" % flip))
+        if flip < len(script):
+            write_pad(device, pad_word(script[flip]))
+        elif flip >= len(script) + SPARE_FLIPS:
+            print("pad driver: the game still runs %d flips after the script's end; stopping it" % SPARE_FLIPS)
+            gdb.execute("kill")
+            return
+        flip += 1
+
+
+main()

@@ -1,0 +1,70 @@
+#!/bin/sh
+# Builds the rules' exhaustive comparison with the console toolchain, checks the program, and runs it on an emulated ARMv4T core.
+#
+# Usage: tests/gp2x/rules_check.sh [--prove-it-fails] [BUILD_DIR]   (default: build-gp2x)
+#
+# The program lands in BUILD_DIR/rules-check/. It is refused if
+# tools/gp2x-check-binary.sh refuses it, and fails on any disagreement with the
+# reference. --prove-it-fails also builds copies of the rules with a planted
+# fault each (a wrong diagonal in the line test or in the search's table, ties
+# to the last cell, a board written to) and requires the comparison to fail
+# on every one of them.
+set -eu
+cd "$(dirname "$0")/../.."
+ROOT=$(pwd)
+
+PROVE=0
+if [ "${1:-}" = --prove-it-fails ]; then
+  PROVE=1
+  shift
+fi
+BUILD=${1:-$ROOT/build-gp2x}
+case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+OUT=$BUILD/rules-check
+CXX=$BUILD/bin/gp2x-g++
+QEMU="qemu-arm -cpu ti925t"
+
+[ -x "$CXX" ] || { echo "rules_check: no console toolchain in $BUILD: run tools/gp2x-toolchain.sh" >&2; exit 1; }
+mkdir -p "$OUT"
+
+# build NAME RULES_DIR: the comparison against the rules in RULES_DIR.
+build() {
+  "$CXX" -std=c++17 -O2 -g -Wall -Wextra -Wpedantic -Wshadow -Werror \
+    -I"$2" -I"$ROOT/tests" \
+    "$ROOT/tests/gp2x/rules_check.cpp" "$ROOT/tests/rules_reference.cpp" "$2/board.cpp" "$2/opponent.cpp" \
+    -o "$OUT/$1"
+}
+
+build rules_check "$ROOT/rules"
+if ! "$ROOT/tools/gp2x-check-binary.sh" "$OUT/rules_check" > "$OUT/rules_check.binary-check"; then
+  cat "$OUT/rules_check.binary-check"
+  echo "rules_check: the program fails the console binary check"
+  exit 1
+fi
+$QEMU "$OUT/rules_check"
+
+[ $PROVE -eq 1 ] || exit 0
+
+# Each fault is a sed script on one file of a copy of rules/.
+plant() { # name, file, sed script
+  dir=$OUT/$1
+  rm -rf "$dir"
+  cp -R "$ROOT/rules" "$dir"
+  sed -e "$3" "$ROOT/rules/$2" > "$dir/$2"
+  if cmp -s "$ROOT/rules/$2" "$dir/$2"; then
+    echo "rules_check: the fault '$1' no longer applies to rules/$2: update it" >&2
+    exit 1
+  fi
+  build "rules_check-$1" "$dir"
+  if $QEMU "$OUT/rules_check-$1" > "$OUT/rules_check-$1.out"; then
+    cat "$OUT/rules_check-$1.out"
+    echo "rules_check: the comparison passed rules with a planted fault ($1)"
+    exit 1
+  fi
+  echo "rules_check: planted fault '$1' caught: $(grep -m1 MISMATCH "$OUT/rules_check-$1.out")"
+}
+plant wrong-diagonal board.cpp 's/board\[6 - 2 \* k\]/board[8 - 2 * k]/'
+plant ties-to-last opponent.cpp 's/if (score > bestScore) {/if (score >= bestScore) {/'
+plant wrong-search-line opponent.cpp 's/0421, 0124,/0421, 0142,/'
+plant board-written opponent.cpp '/^int chooseMove/,/^}/ s/^    return chosenColumn \* 3 + chosenRow;/    if (chosenColumn == 1) board[0] = mark;\n&/'
+echo "rules_check: every planted fault was caught"

@@ -1,0 +1,368 @@
+#!/bin/sh
+# Builds the console's libraries (zlib, libpng, SDL 1.2, SDL_image, SDL_mixer) static into BUILD_DIR/prefix with the console toolchain.
+#
+# Usage: tools/gp2x-libs.sh [BUILD_DIR]   (default: build-gp2x)
+#
+# Needs the console toolchain of tools/gp2x-toolchain.sh in BUILD_DIR/bin and
+# BUILD_DIR/sysroot. The sources are Debian's source packages, fetched with
+# `apt-get source` under a private apt configuration in BUILD_DIR/src-apt (the
+# machine's package sources as deb-src lines, its own lists and cache; the
+# machine's apt setup is left alone) and unpacked with Debian's own patches.
+# Pinned versions keep the project's patches applying.
+#   zlib        static, Debian's 1.2.13
+#   libpng      static, no NEON, no programs
+#   SDL 1.2     static; video fbcon + dummy; audio OSS dsp + disk + dummy;
+#               threads (LinuxThreads) without pthread semaphores; no loadso,
+#               no CD-ROM, no X11/DGA/OpenGL, no other audio systems; patched by
+#               gp2x/patches/sdl/ (itimer timer, fbcon without a console
+#               terminal or a mouse) and with the project's /dev/GPIO pad
+#               driver (gp2x/pad/) in place of the Linux joystick driver
+#   SDL_mixer   static, WAV music only (no MOD, MIDI, Ogg, FLAC, MP3, no
+#               external player, nothing loaded at run time)
+#   SDL_image   static, PNG only, libpng linked in (--disable-png-shared).
+#               Where the archive does not serve Debian's sdl-image1.2 source
+#               whole (on this project's machines its tarballs are missing),
+#               the project's PNG loader with SDL_image's interface takes its
+#               place (gp2x/image/, tested against SDL_image on the host)
+# Each library has a stamp holding the checksum of what it was built from
+# (versions, options, patches, the toolchain); a rerun with the same checksum
+# reuses it. Only BUILD_DIR/src-apt, BUILD_DIR/src/<library>, BUILD_DIR/prefix
+# and BUILD_DIR/LIBS-READY are written.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+BUILD=${1:-$ROOT/build-gp2x}
+case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+BIN=$BUILD/bin
+SYSROOT=$BUILD/sysroot
+PREFIX=$BUILD/prefix
+SRC=$BUILD/src
+APTDIR=$BUILD/src-apt
+JOBS=${GP2X_JOBS:-2}
+HOST=arm-linux
+
+# Source package versions (Debian 12); the project's patches are made for these.
+ZLIB_VERSION=1:1.2.13.dfsg-1
+PNG_VERSION=1.6.39-2+deb12u5
+SDL_VERSION=1.2.15+dfsg2-8
+MIXER_VERSION=1.2.12-17
+IMAGE_VERSION=1.2.12-13
+# Bump when the steps that build a library change.
+RECIPE=1
+
+die() { echo "gp2x-libs: $*" >&2; exit 1; }
+
+for tool in apt-get dpkg-source make patch sha256sum; do
+  command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
+done
+if [ ! -x "$BIN/gp2x-gcc" ] || [ ! -f "$SYSROOT/usr/lib/libc.a" ]; then
+  die "no console toolchain in $BUILD: run tools/gp2x-toolchain.sh first"
+fi
+
+export CC="$BIN/gp2x-gcc" CPP="$BIN/gp2x-cpp" AR="$BIN/gp2x-ar" RANLIB="$BIN/gp2x-ranlib" STRIP="$BIN/gp2x-strip"
+export CFLAGS="-O2" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib"
+# Nothing of the host's may leak into a configure run.
+export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" PKG_CONFIG_PATH=""
+unset PKG_CONFIG_SYSROOT_DIR CXX CXXFLAGS LIBS 2>/dev/null || true
+
+# What every library's build depends on besides its own recipe: the toolchain.
+TOOLCHAIN_KEY=$(cat "$SYSROOT/.noughts-libc" "$BIN"/gp2x-gcc "$BIN"/gp2x-ar 2>/dev/null | sha256sum | cut -d' ' -f1)
+
+# ---------------------------------------------------------------- sources
+APT_READY=
+private_apt() {
+  [ -z "$APT_READY" ] || return 0
+  mkdir -p "$APTDIR/etc/apt.conf.d" "$APTDIR/etc/preferences.d" "$APTDIR/etc/sources.list.d" \
+    "$APTDIR/lists/partial" "$APTDIR/cache/archives/partial" "$APTDIR/dpkg" "$APTDIR/dsc"
+  : > "$APTDIR/dpkg/status"
+  : > "$APTDIR/etc/apt.conf"
+  # The machine's own package sources, turned into source-package lines.
+  : > "$APTDIR/etc/sources.list"
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >> "$APTDIR/etc/sources.list"
+  done
+  rm -f "$APTDIR"/etc/sources.list.d/*.sources
+  for list in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$list" ] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$list" > "$APTDIR/etc/sources.list.d/$(basename "$list")"
+  done
+  cat > "$APTDIR/apt.conf" <<EOF
+APT::Get::Assume-Yes "true";
+APT::Sandbox::User "root";
+Dir::Etc::Main "$APTDIR/etc/apt.conf";
+Dir::Etc::Parts "$APTDIR/etc/apt.conf.d";
+Dir::Etc::Preferences "$APTDIR/etc/preferences";
+Dir::Etc::PreferencesParts "$APTDIR/etc/preferences.d";
+Dir::Etc::SourceList "$APTDIR/etc/sources.list";
+Dir::Etc::SourceParts "$APTDIR/etc/sources.list.d";
+Dir::State "$APTDIR";
+Dir::State::Lists "$APTDIR/lists";
+Dir::State::status "$APTDIR/dpkg/status";
+Dir::Cache "$APTDIR/cache";
+Dir::Cache::Archives "$APTDIR/cache/archives";
+EOF
+  export APT_CONFIG="$APTDIR/apt.conf"
+  echo "== reading the source package lists"
+  apt-get -q update || die "apt-get update failed"
+  APT_READY=1
+}
+
+dsc_of() { echo "$APTDIR/dsc/${1}_${2#*:}.dsc"; }
+
+# Downloads PACKAGE=VERSION's source package unless an earlier run did; fails
+# when the archive does not serve it whole.
+fetch() {
+  dsc=$(dsc_of "$1" "$2")
+  [ ! -f "$dsc.fetched" ] || return 0
+  private_apt
+  echo "== fetching the source of $1 $2"
+  (cd "$APTDIR/dsc" && apt-get -q source --download-only "$1=$2") || return 1
+  [ -f "$dsc" ] || return 1
+  touch "$dsc.fetched"
+}
+
+# Unpacks a source package afresh into SRC/DIR, with Debian's patches applied.
+unpack() {
+  dir=$1
+  dsc=$2
+  rm -rf "${SRC:?}/$dir"
+  mkdir -p "$SRC"
+  dpkg-source --no-copy -x "$dsc" "$SRC/$dir" > "$SRC/$dir.unpack.log" 2>&1 ||
+    { cat "$SRC/$dir.unpack.log"; die "unpacking $dsc failed"; }
+}
+
+fetch zlib "$ZLIB_VERSION" || die "apt-get source zlib=$ZLIB_VERSION failed"
+fetch libpng1.6 "$PNG_VERSION" || die "apt-get source libpng1.6=$PNG_VERSION failed"
+fetch libsdl1.2 "$SDL_VERSION" || die "apt-get source libsdl1.2=$SDL_VERSION failed"
+fetch sdl-mixer1.2 "$MIXER_VERSION" || die "apt-get source sdl-mixer1.2=$MIXER_VERSION failed"
+# Whether the archive serves SDL_image's source is asked once per build
+# folder; remove the marker to ask again.
+IMAGE_MISSING=$APTDIR/sdl-image1.2.missing
+if [ ! -f "$IMAGE_MISSING" ] && ! fetch sdl-image1.2 "$IMAGE_VERSION"; then
+  touch "$IMAGE_MISSING"
+fi
+
+# ---------------------------------------------------------------- stamps
+stamp_ok() { [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ]; }
+stamp_set() { echo "$2" > "$PREFIX/.stamp-$1"; }
+# A library's key: its recipe, the toolchain, what it is built from (standard
+# input) and the keys of the libraries it is built on (arguments).
+key_of() {
+  {
+    echo "recipe $RECIPE toolchain $TOOLCHAIN_KEY"
+    for dep in "$@"; do echo "$dep $(cat "$PREFIX/.stamp-$dep" 2>/dev/null || echo none)"; done
+    cat
+  } | sha256sum | cut -d' ' -f1
+}
+
+# Runs a build step quietly into a log, showing the log's end on failure.
+logged() {
+  log=$1
+  shift
+  "$@" > "$log" 2>&1 || { tail -40 "$log"; die "failed: $* (log: $log)"; }
+}
+
+mkdir -p "$PREFIX/lib" "$PREFIX/include" "$PREFIX/bin"
+
+# ---------------------------------------------------------------- zlib
+KEY=$(echo "zlib $ZLIB_VERSION" | key_of)
+if ! stamp_ok zlib "$KEY"; then
+  echo "== zlib $ZLIB_VERSION"
+  unpack zlib "$(dsc_of zlib "$ZLIB_VERSION")"
+  (
+    cd "$SRC/zlib"
+    logged configure.log env CHOST=$HOST ./configure --static --prefix="$PREFIX"
+    logged build.log make -j"$JOBS" libz.a
+    logged install.log make install
+  )
+  stamp_set zlib "$KEY"
+fi
+
+# ---------------------------------------------------------------- libpng
+PNG_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --enable-arm-neon=no --without-binconfigs"
+KEY=$(echo "libpng $PNG_VERSION $PNG_OPTIONS" | key_of zlib)
+if ! stamp_ok libpng "$KEY"; then
+  echo "== libpng $PNG_VERSION"
+  unpack libpng "$(dsc_of libpng1.6 "$PNG_VERSION")"
+  (
+    cd "$SRC/libpng"
+    # shellcheck disable=SC2086
+    logged configure.log ./configure $PNG_OPTIONS
+    # The library, its headers and pkg-config file; not its programs.
+    logged build.log make -j"$JOBS" libpng16.la
+    logged install.log make install bin_PROGRAMS=
+  )
+  stamp_set libpng "$KEY"
+fi
+
+# ---------------------------------------------------------------- SDL 1.2
+SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --disable-rpath
+  --enable-video --enable-video-fbcon --enable-video-dummy
+  --disable-video-x11 --without-x --disable-dga --disable-video-dga --disable-video-x11-dgamouse
+  --disable-video-directfb --disable-video-svga --disable-video-ps2gs --disable-video-ps3
+  --disable-video-ggi --disable-video-aalib --disable-video-caca --disable-video-qtopia
+  --disable-video-picogui --disable-video-nanox --disable-video-wscons --disable-video-vgl
+  --disable-video-opengl --disable-osmesa-shared --disable-input-events --disable-input-tslib
+  --enable-audio --enable-oss --enable-diskaudio --enable-dummyaudio
+  --disable-alsa --disable-esd --disable-pulseaudio --disable-arts --disable-nas
+  --disable-alsa-shared --disable-esd-shared --disable-pulseaudio-shared --disable-arts-shared
+  --disable-nas-shared
+  --enable-threads --enable-pthreads --disable-pthread-sem --disable-pth
+  --enable-timers --enable-joystick --disable-cdrom --disable-loadso --disable-sdl-dlopen
+  --disable-clock_gettime --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
+KEY=$( { echo "SDL $SDL_VERSION $SDL_OPTIONS"; cat gp2x/patches/sdl/*.patch gp2x/pad/*; } | key_of)
+if ! stamp_ok sdl "$KEY"; then
+  echo "== SDL $SDL_VERSION"
+  unpack sdl "$(dsc_of libsdl1.2 "$SDL_VERSION")"
+  for p in gp2x/patches/sdl/*.patch; do
+    echo "   patch $(basename "$p")"
+    patch -d "$SRC/sdl" -p1 --batch --forward --quiet < "$p" || die "patch $p does not apply"
+  done
+  mkdir -p "$SRC/sdl/src/joystick/gp2x"
+  cp gp2x/pad/SDL_sysjoystick.c gp2x/pad/gpio_pad.c gp2x/pad/gpio_pad.h "$SRC/sdl/src/joystick/gp2x/"
+  (
+    cd "$SRC/sdl"
+    # shellcheck disable=SC2086
+    logged configure.log ./configure $SDL_OPTIONS
+    logged build.log make -j"$JOBS"
+    logged install.log make install
+  )
+  # The drivers this build must have, and only those.
+  config=$PREFIX/include/SDL/SDL_config.h
+  for want in SDL_VIDEO_DRIVER_FBCON SDL_VIDEO_DRIVER_DUMMY SDL_AUDIO_DRIVER_OSS SDL_AUDIO_DRIVER_DISK \
+    SDL_AUDIO_DRIVER_DUMMY SDL_JOYSTICK_LINUX SDL_THREAD_PTHREAD SDL_TIMER_UNIX SDL_LOADSO_DISABLED \
+    SDL_CDROM_DISABLED; do
+    grep -q "^#define $want 1" "$config" || die "SDL was configured without $want"
+  done
+  unwanted=$(grep -E '^#define SDL_(VIDEO|AUDIO)_DRIVER_' "$config" | grep -v -E 'FBCON|DUMMY|OSS|DISK' || true)
+  [ -z "$unwanted" ] || die "SDL was configured with other drivers: $unwanted"
+  grep -q '^#define HAVE_SEM_TIMEDWAIT' "$config" && die "SDL would use sem_timedwait"
+  stamp_set sdl "$KEY"
+fi
+
+# ---------------------------------------------------------------- SDL_image
+IMAGE_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
+  --disable-sdltest --disable-dependency-tracking
+  --enable-png --disable-png-shared
+  --disable-bmp --disable-gif --disable-jpg --disable-jpg-shared --disable-lbm --disable-pcx
+  --disable-pnm --disable-tga --disable-tif --disable-tif-shared --disable-xcf --disable-xpm
+  --disable-xv --disable-webp --disable-webp-shared"
+IMAGE_DSC=
+[ -f "$IMAGE_MISSING" ] || IMAGE_DSC=$(dsc_of sdl-image1.2 "$IMAGE_VERSION")
+if [ -n "$IMAGE_DSC" ]; then
+  KEY=$(echo "SDL_image $IMAGE_VERSION $IMAGE_OPTIONS" | key_of sdl libpng)
+else
+  echo "gp2x-libs: Debian's sdl-image1.2 source is not served by the archive here;" >&2
+  echo "           using the project's PNG loader with SDL_image's interface (gp2x/image/)" >&2
+  KEY=$( { echo "image"; cat gp2x/image/*; } | key_of sdl libpng)
+fi
+# Debian's SDL_image, PNG only. Untried: the archive has not served this
+# source on the project's machines so far.
+if [ -n "$IMAGE_DSC" ] && ! stamp_ok image "$KEY"; then
+  echo "== SDL_image $IMAGE_VERSION"
+  unpack image "$IMAGE_DSC"
+  (
+    cd "$SRC/image"
+    # shellcheck disable=SC2086
+    logged configure.log env SDL_CONFIG="$PREFIX/bin/sdl-config" ./configure $IMAGE_OPTIONS
+    # The library, its header and pkg-config file; not the example viewer.
+    logged build.log make -j"$JOBS" install noinst_PROGRAMS=
+  )
+  # PNG only, and libpng linked in rather than loaded at run time.
+  formats=$(grep -o -E -- '-DLOAD_[A-Z]+' "$SRC/image/Makefile" | sort -u | tr '\n' ' ')
+  [ "$formats" = "-DLOAD_PNG " ] || die "SDL_image was configured with formats: $formats"
+  grep -q -- '-DLOAD_PNG_DYNAMIC' "$SRC/image/Makefile" && die "SDL_image would load libpng at run time"
+  # A static link of the game needs libpng after SDL_image.
+  PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --static --libs SDL_image | grep -q -- -lpng ||
+    echo "Requires.private: libpng" >> "$PREFIX/lib/pkgconfig/SDL_image.pc"
+  stamp_set image "$KEY"
+fi
+if [ -z "$IMAGE_DSC" ] && ! stamp_ok image "$KEY"; then
+  echo "== PNG loader with SDL_image's interface"
+  dir=$SRC/image
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  for c in png_picture SDL_image; do
+    "$CC" $CFLAGS -Wall -Wextra -Werror -I"$ROOT/gp2x/image" -I"$PREFIX/include/SDL" -I"$PREFIX/include" \
+      -D_GNU_SOURCE=1 -D_REENTRANT -c "gp2x/image/$c.c" -o "$dir/$c.o" || die "compiling gp2x/image/$c.c failed"
+  done
+  rm -f "$PREFIX/lib/libSDL_image.a"
+  "$AR" rcs "$PREFIX/lib/libSDL_image.a" "$dir/png_picture.o" "$dir/SDL_image.o"
+  cp gp2x/image/SDL_image.h "$PREFIX/include/SDL/SDL_image.h"
+  cat > "$PREFIX/lib/pkgconfig/SDL_image.pc" <<EOF
+# The console build's PNG loader with SDL_image's interface (gp2x/image/).
+prefix=$PREFIX
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SDL_image
+Description: PNG pictures into SDL surfaces, SDL_image's interface (console build)
+Version: 1.2.12
+Requires: sdl
+Requires.private: libpng
+Libs: -L\${libdir} -lSDL_image
+Cflags: -I\${includedir}/SDL
+EOF
+  stamp_set image "$KEY"
+fi
+
+# ---------------------------------------------------------------- SDL_mixer
+MIXER_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
+  --disable-sdltest --disable-dependency-tracking
+  --enable-music-wave --disable-music-cmd
+  --disable-music-mod --disable-music-mod-shared --disable-music-mod-modplug
+  --disable-music-midi --disable-music-timidity-midi --disable-music-native-midi
+  --disable-music-fluidsynth-midi --disable-music-fluidsynth-shared
+  --disable-music-ogg --disable-music-ogg-tremor --disable-music-ogg-shared
+  --disable-music-flac --disable-music-flac-shared
+  --disable-music-mp3 --disable-music-mp3-shared --disable-smpegtest --disable-music-mp3-mad-gpl"
+KEY=$(echo "SDL_mixer $MIXER_VERSION $MIXER_OPTIONS" | key_of sdl)
+if ! stamp_ok mixer "$KEY"; then
+  echo "== SDL_mixer $MIXER_VERSION"
+  unpack mixer "$(dsc_of sdl-mixer1.2 "$MIXER_VERSION")"
+  (
+    cd "$SRC/mixer"
+    # shellcheck disable=SC2086
+    logged configure.log env SDL_CONFIG="$PREFIX/bin/sdl-config" ./configure $MIXER_OPTIONS
+    # The library and its header; not the example players.
+    logged build.log make -j"$JOBS" install-hdrs install-lib
+  )
+  # WAV music only: no other music decoder may have been configured in.
+  others=$(grep -o -E -- '-D(MOD|MID|OGG|FLAC|MP3|CMD)_MUSIC[A-Z_]*' "$SRC/mixer/Makefile" | sort -u | tr '\n' ' ' || true)
+  [ -z "$others" ] || die "SDL_mixer was configured with other music: $others"
+  grep -q -- '-DWAV_MUSIC' "$SRC/mixer/Makefile" || die "SDL_mixer was configured without WAV music"
+  stamp_set mixer "$KEY"
+fi
+
+# ---------------------------------------------------------------- done
+if [ -n "$IMAGE_DSC" ]; then
+  IMAGE_USED="SDL_image $IMAGE_VERSION (Debian's, PNG only)"
+else
+  IMAGE_USED="SDL_image's interface from the project's PNG loader (gp2x/image/: the archive here does not serve Debian's sdl-image1.2 source)"
+fi
+for pc in zlib libpng sdl SDL_image SDL_mixer; do
+  PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --exists "$pc" || die "no $pc.pc in $PREFIX/lib/pkgconfig"
+done
+cat > "$BUILD/LIBS-READY.new" <<EOF
+Console libraries in $PREFIX (made by tools/gp2x-libs.sh), static, old ABI:
+  zlib $ZLIB_VERSION, libpng $PNG_VERSION, SDL $SDL_VERSION, SDL_mixer $MIXER_VERSION,
+  $IMAGE_USED.
+SDL: video fbcon + dummy, audio dsp (OSS) + disk + dummy, threads on, itimer timer,
+  fbcon without console terminal (no keyboard) or mouse (SDL_NOMOUSE not needed),
+  joystick 0 = /dev/GPIO (19 buttons, no axes), none when the device is missing.
+  The pad is read with lseek(0) + read(4) on every update, so a regular file
+  standing in for /dev/GPIO can be rewritten between frames; buttons held when
+  the pad opens come as presses at the first update.
+SDL_mixer: WAV music only. pkg-config: PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig, --static.
+Under qemu-arm: SDL_Init(TIMER|VIDEO|JOYSTICK) works (itimer timer, no thread);
+  LinuxThreads' clone is refused, so SDL's audio thread cannot start and
+  Mix_OpenAudio fails with the dummy or disk audio drivers alike.
+EOF
+if ! cmp -s "$BUILD/LIBS-READY.new" "$BUILD/LIBS-READY" 2>/dev/null; then
+  mv "$BUILD/LIBS-READY.new" "$BUILD/LIBS-READY"
+else
+  rm -f "$BUILD/LIBS-READY.new"
+fi
+echo "Console libraries ready: $PREFIX"
