@@ -15,7 +15,7 @@ set_target_properties(noughts_virtual_pad PROPERTIES POSITION_INDEPENDENT_CODE O
 target_compile_options(noughts_virtual_pad PRIVATE -fno-sanitize=all)
 
 # Free of sanitizers so that it can be preloaded into the sanitized game as well.
-add_library(noughts_spy MODULE outside/spy.cpp $<TARGET_OBJECTS:noughts_virtual_pad>)
+add_library(noughts_spy MODULE outside/spy.cpp outside/frame_script.cpp $<TARGET_OBJECTS:noughts_virtual_pad>)
 target_include_directories(noughts_spy PRIVATE $<TARGET_PROPERTY:PkgConfig::SDL,INTERFACE_INCLUDE_DIRECTORIES>)
 target_compile_options(noughts_spy PRIVATE -fno-sanitize=all)
 target_link_options(noughts_spy PRIVATE -fno-sanitize=all)

@@ -28,35 +28,14 @@ if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT" ]; then
   exit 0
 fi
 
-mkdir -p "$APTDIR/etc/apt.conf.d" "$APTDIR/etc/preferences.d" "$APTDIR/lists/partial" \
-  "$APTDIR/cache/archives/partial" "$APTDIR/dpkg"
-: > "$APTDIR/dpkg/status"
-: > "$APTDIR/etc/apt.conf"
-
-# The host's package sources and keys, nothing else of its configuration: its
-# apt.conf.d may hold hooks (cache cleaning, proxies for other architectures)
-# that do not belong to this private tree. The security suite has no armel and
-# apt only notes that it skips it.
-cat > "$APTDIR/apt.conf" <<EOF
-APT::Architecture "armel";
-APT::Architectures { "armel"; };
-APT::Install-Recommends "false";
-APT::Install-Suggests "false";
-APT::Get::Download-Only "true";
-APT::Get::Assume-Yes "true";
-APT::Sandbox::User "root";
-Dir::Etc::Main "$APTDIR/etc/apt.conf";
-Dir::Etc::Parts "$APTDIR/etc/apt.conf.d";
-Dir::Etc::Preferences "$APTDIR/etc/preferences";
-Dir::Etc::PreferencesParts "$APTDIR/etc/preferences.d";
-Dir::Etc::SourceList "/etc/apt/sources.list";
-Dir::Etc::SourceParts "/etc/apt/sources.list.d";
-Dir::State "$APTDIR";
-Dir::State::Lists "$APTDIR/lists";
-Dir::State::status "$APTDIR/dpkg/status";
-Dir::Cache "$APTDIR/cache";
-Dir::Cache::Archives "$APTDIR/cache/archives";
-EOF
+# The machine's own package sources (tools/private-apt.sh). The security suite
+# has no armel and apt only notes that it skips it.
+sh tools/private-apt.sh "$APTDIR" machine \
+  'APT::Architecture "armel";' \
+  'APT::Architectures { "armel"; };' \
+  'APT::Install-Recommends "false";' \
+  'APT::Install-Suggests "false";' \
+  'APT::Get::Download-Only "true";'
 export APT_CONFIG="$APTDIR/apt.conf"
 
 echo "== resolving armel packages"

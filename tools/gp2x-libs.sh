@@ -73,36 +73,9 @@ TOOLCHAIN_KEY=$(cat "$SYSROOT/.noughts-libc" "$BIN"/gp2x-gcc "$BIN"/gp2x-ar 2>/d
 APT_READY=
 private_apt() {
   [ -z "$APT_READY" ] || return 0
-  mkdir -p "$APTDIR/etc/apt.conf.d" "$APTDIR/etc/preferences.d" "$APTDIR/etc/sources.list.d" \
-    "$APTDIR/lists/partial" "$APTDIR/cache/archives/partial" "$APTDIR/dpkg" "$APTDIR/dsc"
-  : > "$APTDIR/dpkg/status"
-  : > "$APTDIR/etc/apt.conf"
   # The machine's own package sources, turned into source-package lines.
-  : > "$APTDIR/etc/sources.list"
-  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$list" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >> "$APTDIR/etc/sources.list"
-  done
-  rm -f "$APTDIR"/etc/sources.list.d/*.sources
-  for list in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$list" ] || continue
-    sed 's/^Types:.*/Types: deb-src/' "$list" > "$APTDIR/etc/sources.list.d/$(basename "$list")"
-  done
-  cat > "$APTDIR/apt.conf" <<EOF
-APT::Get::Assume-Yes "true";
-APT::Sandbox::User "root";
-Dir::Etc::Main "$APTDIR/etc/apt.conf";
-Dir::Etc::Parts "$APTDIR/etc/apt.conf.d";
-Dir::Etc::Preferences "$APTDIR/etc/preferences";
-Dir::Etc::PreferencesParts "$APTDIR/etc/preferences.d";
-Dir::Etc::SourceList "$APTDIR/etc/sources.list";
-Dir::Etc::SourceParts "$APTDIR/etc/sources.list.d";
-Dir::State "$APTDIR";
-Dir::State::Lists "$APTDIR/lists";
-Dir::State::status "$APTDIR/dpkg/status";
-Dir::Cache "$APTDIR/cache";
-Dir::Cache::Archives "$APTDIR/cache/archives";
-EOF
+  sh tools/private-apt.sh "$APTDIR" deb-src
+  mkdir -p "$APTDIR/dsc"
   export APT_CONFIG="$APTDIR/apt.conf"
   echo "== reading the source package lists"
   apt-get -q update || die "apt-get update failed"

@@ -45,6 +45,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame_script.h"
 #include "virtual_pad.h"
 
 namespace {
@@ -129,27 +130,8 @@ void runScript(long frame)
     const char* script = setting("NOUGHTS_SPY_SCRIPT");
     if (script == nullptr)
         return;
-    std::string steps = script;
-    std::size_t start = 0;
-    while (start < steps.size()) {
-        std::size_t end = steps.find(';', start);
-        if (end == std::string::npos)
-            end = steps.size();
-        std::string step = steps.substr(start, end - start);
-        std::size_t colon = step.find(':');
-        if (colon != std::string::npos && std::atol(step.c_str()) == frame) {
-            std::string items = step.substr(colon + 1);
-            std::size_t from = 0;
-            while (from <= items.size()) {
-                std::size_t comma = items.find(',', from);
-                if (comma == std::string::npos)
-                    comma = items.size();
-                push(items.substr(from, comma - from));
-                from = comma + 1;
-            }
-        }
-        start = end + 1;
-    }
+    for (const std::string& item : frameItems(script, frame))
+        push(item);
 }
 
 // Saves the frame just shown if it is one of those asked for.

@@ -18,6 +18,8 @@
 // of the same names.
 #include "virtual_pad.h"
 
+#include "frame_script.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -151,26 +153,9 @@ void runPadScript(long frame)
     const char* script = std::getenv("NOUGHTS_SPY_PAD");
     if (script == nullptr || pad == nullptr)
         return;
-    std::string steps = script;
-    for (std::size_t start = 0; start < steps.size();) {
-        std::size_t end = steps.find(';', start);
-        if (end == std::string::npos)
-            end = steps.size();
-        std::string step = steps.substr(start, end - start);
-        std::size_t colon = step.find(':');
-        if (colon != std::string::npos && std::atol(step.c_str()) == frame) {
-            std::string items = step.substr(colon + 1);
-            for (std::size_t from = 0; from < items.size();) {
-                std::size_t comma = items.find(',', from);
-                if (comma == std::string::npos)
-                    comma = items.size();
-                std::string item = items.substr(from, comma - from);
-                std::size_t equals = item.find('=');
-                if (equals != std::string::npos)
-                    set(item.substr(0, equals), std::atoi(item.c_str() + equals + 1));
-                from = comma + 1;
-            }
-        }
-        start = end + 1;
+    for (const std::string& item : frameItems(script, frame)) {
+        std::size_t equals = item.find('=');
+        if (equals != std::string::npos)
+            set(item.substr(0, equals), std::atoi(item.c_str() + equals + 1));
     }
 }
