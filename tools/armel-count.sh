@@ -35,12 +35,12 @@ $CXX $CXXFLAGS -Irules -Ibench -o "$OUT/reply_cost" bench/reply_cost.cpp bench/r
 $CXX $CXXFLAGS -Irules -Ishell -Ibench -o "$OUT/arm_frame_cost" bench/arm_frame_cost.cpp bench/frame_scene.cpp \
   "$BUILD/shell/libnoughts_shell.a" "$BUILD/rules/libnoughts_rules.a" $SDL_FLAGS
 
+. tools/qemu-icount/count.sh
 # count FUNCTION CALL PROGRAM ARGS...: the instructions of the CALL-th call of FUNCTION.
 count() {
   function=$1 call=$2
   shift 2
-  SDL_VIDEODRIVER=dummy qemu-arm -L "$SYSROOT" -plugin "$PLUGIN,func=$function,out=$OUT/icount.txt" "$@" >/dev/null
-  sed -n "s/^icount: $function call $call: \([0-9]*\) instructions\$/\1/p" "$OUT/icount.txt"
+  count_call "$PLUGIN" "$OUT" "$function" "$call" -L "$SYSROOT" "$@"
 }
 
 reply=$(count chooseMove 1 "$OUT/reply_cost" fast)
@@ -53,5 +53,6 @@ echo
 echo "| Frame (drawFrame, after one warm-up frame) | ARM instructions |"
 echo "|---|---:|"
 for scene in opening full won lost; do
-  echo "| $scene | $(count drawFrame 2 "$OUT/arm_frame_cost" data "$scene") |"
+  frame=$(count drawFrame 2 "$OUT/arm_frame_cost" data "$scene")
+  echo "| $scene | $frame |"
 done

@@ -43,15 +43,12 @@ SDL_FLAGS=$(PKG_CONFIG_DIR='' PKG_CONFIG_SYSROOT_DIR='' PKG_CONFIG_PATH='' \
 "$CXX" $CXXFLAGS -Irules -Ishell -Ibench -o "$OUT/arm_frame_cost" bench/arm_frame_cost.cpp bench/frame_scene.cpp \
   "$SHELL_LIB" "$RULES_LIB" $SDL_FLAGS
 
+. tools/qemu-icount/count.sh
 # count FUNCTION CALL PROGRAM ARGS...: the instructions of the CALL-th call of FUNCTION.
 count() {
   function=$1 call=$2
   shift 2
-  rm -f "$OUT/icount.txt"
-  SDL_VIDEODRIVER=dummy qemu-arm -cpu ti925t -plugin "$PLUGIN,func=$function,out=$OUT/icount.txt" "$@" >/dev/null
-  result=$(sed -n "s/^icount: $function call $call: \([0-9]*\) instructions\$/\1/p" "$OUT/icount.txt")
-  [ -n "$result" ] || { echo "gp2x-count: no count for call $call of $function in $*" >&2; exit 1; }
-  echo "$result"
+  count_call "$PLUGIN" "$OUT" "$function" "$call" -cpu ti925t "$@"
 }
 
 reply=$(count chooseMove 1 "$OUT/reply_cost" fast)
