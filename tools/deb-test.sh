@@ -51,8 +51,8 @@ trap 'rm -rf "$ROOT"' EXIT
 dpkg-deb -x "$DEB" "$ROOT"
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 echo "Depends: $DEPENDS"
-needed=$(objdump -p "$ROOT/usr/lib/games/noughts/noughts" | grep -c ' NEEDED ')
-entries=$(echo "$DEPENDS" | tr ',' '\n' | grep -c -E '^ *[a-z0-9.+-]+ \(>= [^)]+\)$')
+needed=$(objdump -p "$ROOT/usr/lib/games/noughts/noughts" | grep -c ' NEEDED ' || true)
+entries=$(echo "$DEPENDS" | tr ',' '\n' | grep -c -E '^ *[a-z0-9.+-]+ \(>= [^)]+\)$' || true)
 check_eq "one versioned dependency per library the game links ($needed)" "$needed" "$entries"
 # apt resolves it against this machine, as the README's apt install does.
 if ! apt-get -s -o Debug::NoLocking=1 install "./$DEB" >"$ROOT.apt" 2>&1; then
