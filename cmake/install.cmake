@@ -138,5 +138,6 @@ install(CODE "
   set(NOUGHTS_DESKTOP_TARGET \"${CMAKE_INSTALL_DATADIR}/applications/noughts.desktop\")
   set(NOUGHTS_MANPAGE_TEMPLATE \"${NOUGHTS_PACKAGING_OUT}/noughts.6.in\")
   set(NOUGHTS_MANPAGE_TARGET \"${CMAKE_INSTALL_MANDIR}/man6/noughts.6\")
+  set(NOUGHTS_WRITTEN_DIR \"${NOUGHTS_PACKAGING_OUT}/installed\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/install-written.cmake\")
 ")
