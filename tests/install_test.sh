@@ -1,13 +1,18 @@
 #!/bin/bash
-# The desktop install seen from outside: install into a temporary prefix, then start the installed game as a menu would, under SDL's dummy drivers.
+# The desktop install seen from outside: install into a temporary prefix (or take an unpacked package's tree), check its files, then start the installed game as a menu would, under SDL's dummy drivers.
 #
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DATA_DIR EDITION [EMULATOR...]
 #   EDITION  the background the build installs: desktop (data/desktop/bg.png,
 #            the keys named) or handheld (data/bg.png), when built without the
 #            desktop's input
+# Environment: NOUGHTS_INSTALLED_ROOT, a folder where this build is already
+#   installed under its configured prefix (the Debian package unpacked:
+#   tools/deb-test.sh); then nothing is installed and that tree is checked.
 #
-# Natively the game is started through the installed launcher (bin/noughts),
-# from an unrelated working directory. With an emulator (the ARM build under
+# The folders are the build's own (BUILD_DIR/packaging/layout.txt): the
+# default ones, or a distribution's such as the Debian package's.
+# Natively the game is started through the installed launcher, from an
+# unrelated working directory. With an emulator (the ARM build under
 # qemu-arm) the host cannot start the ARM program itself, so the test starts
 # the installed program through the emulator from the installed data's parent
 # folder, which is what the launcher does.
@@ -53,19 +58,41 @@ u32_at() {
   od -An -t u4 -j "$2" -N 4 "$1" | tr -d ' '
 }
 
-echo "== install into a temporary prefix"
-if ! "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1; then
-  cat "$WORK/install.log" >&2
-  fail "cmake --install failed"
-  exit 1
+# The build's layout: its prefix and folders under it.
+layout() { # name
+  sed -n "s/^$1=//p" "$BUILD/packaging/layout.txt"
+}
+BINDIR=$(layout bindir) GAMEDIR=$(layout gamedir) DATADIR=$(layout datadir) SHAREDIR=$(layout sharedir)
+MANDIR=$(layout mandir) APPSTREAM_ID=$(layout appstream_id)
+if [ -z "$BINDIR" ] || [ -z "$GAMEDIR" ] || [ -z "$DATADIR" ]; then
+  fail "no layout in $BUILD/packaging/layout.txt"
+  finish
 fi
 
-SHARE="$PREFIX/share/noughts"
-[ -x "$PREFIX/bin/noughts" ] || fail "no launcher at bin/noughts"
-[ -x "$PREFIX/libexec/noughts/noughts" ] || fail "no game at libexec/noughts/noughts"
+# PREFIX is where the files are on this machine, NAMED_PREFIX the one the
+# installed files name (the package's /usr, unpacked elsewhere here).
+if [ -n "${NOUGHTS_INSTALLED_ROOT:-}" ]; then
+  NAMED_PREFIX=$(layout prefix)
+  PREFIX=$NOUGHTS_INSTALLED_ROOT$NAMED_PREFIX
+  echo "== the tree installed in $NOUGHTS_INSTALLED_ROOT"
+else
+  NAMED_PREFIX=$PREFIX
+  echo "== install into a temporary prefix"
+  if ! "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1; then
+    cat "$WORK/install.log" >&2
+    fail "cmake --install failed"
+    exit 1
+  fi
+fi
+
+LAUNCHER="$PREFIX/$BINDIR/noughts"
+GAME="$PREFIX/$GAMEDIR/noughts"
+SHARE="$PREFIX/$DATADIR"
+[ -x "$LAUNCHER" ] || fail "no launcher at $BINDIR/noughts"
+[ -x "$GAME" ] || fail "no game at $GAMEDIR/noughts"
 for file in pen.png x.png o.png win.png loose.png zubMelody.wav icon.png; do
   if ! cmp -s "$SOURCE_DATA/$file" "$SHARE/data/$file"; then
-    fail "share/noughts/data/$file is missing or differs from data/$file"
+    fail "$DATADIR/data/$file is missing or differs from data/$file"
   fi
 done
 if [ "$EDITION" = desktop ]; then
@@ -74,21 +101,34 @@ else
   background=bg.png
 fi
 cmp -s "$SOURCE_DATA/$background" "$SHARE/data/bg.png" ||
-  fail "share/noughts/data/bg.png is missing or is not the $EDITION edition, data/$background"
+  fail "$DATADIR/data/bg.png is missing or is not the $EDITION edition, data/$background"
 check_eq "the installed data folder holds the game's files alone" \
   "bg.png icon.png loose.png o.png pen.png win.png x.png zubMelody.wav" "$(cd "$SHARE/data" && echo *)"
 check_eq "the icon is a PNG picture" "89 50 4e 47 0d 0a 1a 0a" \
   "$(od -An -t x1 -N 8 "$SHARE/data/icon.png" 2>/dev/null | sed 's/^ *//')"
+# Menus find the icon by name in the hicolor theme, in the folder of its size.
+cmp -s "$SOURCE_DATA/icon.png" "$PREFIX/$SHAREDIR/icons/hicolor/64x64/apps/noughts.png" ||
+  fail "$SHAREDIR/icons/hicolor/64x64/apps/noughts.png is missing or is not data/icon.png"
+check_eq "the icon is 64 pixels wide and high" "64 64" \
+  "$(od -An -t u1 -j 16 -N 8 "$SOURCE_DATA/icon.png" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }')"
+METAINFO="$PREFIX/$SHAREDIR/metainfo/$APPSTREAM_ID.metainfo.xml"
+grep -q "<launchable type=\"desktop-id\">noughts.desktop</launchable>" "$METAINFO" 2>/dev/null ||
+  fail "no AppStream metadata launching noughts.desktop at $SHAREDIR/metainfo/$APPSTREAM_ID.metainfo.xml"
+MANPAGE=$(ls "$PREFIX/$MANDIR/man6/noughts.6" "$PREFIX/$MANDIR/man6/noughts.6.gz" 2>/dev/null)
+check_match "the manual page's heading" '\.TH NOUGHTS 6 .*' "$(zcat -f "$MANPAGE" 2>/dev/null | grep '^\.TH')"
+# The page names the folders of this install.
+zcat -f "$MANPAGE" 2>/dev/null | grep -q -x "\.I $NAMED_PREFIX/$DATADIR/data/" ||
+  fail "the manual page does not name the data folder, $NAMED_PREFIX/$DATADIR/data/"
 
-DESKTOP="$PREFIX/share/applications/noughts.desktop"
+DESKTOP="$PREFIX/$SHAREDIR/applications/noughts.desktop"
 if [ -f "$DESKTOP" ]; then
   check_eq "the menu entry's group" "[Desktop Entry]" "$(grep -m1 '^\[' "$DESKTOP")"
   check_eq "the menu entry is an application" "Type=Application" "$(grep '^Type=' "$DESKTOP")"
   check_eq "the menu entry's name" "Name=Noughts" "$(grep '^Name=' "$DESKTOP")"
-  check_eq "the menu entry starts the installed launcher" "Exec=\"$PREFIX/bin/noughts\"" "$(grep '^Exec=' "$DESKTOP")"
-  check_eq "the menu entry shows the installed icon" "Icon=$SHARE/data/icon.png" "$(grep '^Icon=' "$DESKTOP")"
+  check_eq "the menu entry starts the installed launcher" "Exec=\"$NAMED_PREFIX/$BINDIR/noughts\"" "$(grep '^Exec=' "$DESKTOP")"
+  check_eq "the menu entry names the theme's icon" "Icon=noughts" "$(grep '^Icon=' "$DESKTOP")"
 else
-  fail "no menu entry at share/applications/noughts.desktop"
+  fail "no menu entry at $SHAREDIR/applications/noughts.desktop"
 fi
 
 # Quit through SDL_QUIT (SDL turns SIGTERM into it): one more frame, then the
@@ -129,7 +169,7 @@ if [ ${#EMULATOR[@]} -eq 0 ]; then
       exec env -u SDL12COMPAT_WINDOW_SCALING -u SDL12COMPAT_SCALE_METHOD -u SDL12COMPAT_SYNC_TO_VBLANK \
       -u SDL12COMPAT_USE_GAME_CONTROLLERS \
       SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/music.raw" SDL_VIDEO_DUMMY_SAVE_FRAMES="$frames" \
-      ASAN_OPTIONS=detect_leaks=0 "$@" "$PREFIX/bin/noughts" >"$WORK/stdout" 2>"$WORK/stderr") &
+      ASAN_OPTIONS=detect_leaks=0 "$@" "$LAUNCHER" >"$WORK/stdout" 2>"$WORK/stderr") &
     GAME_PID=$!
     PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
     # Music recorded shows the game came up; with frame saving, the dummy
@@ -151,7 +191,7 @@ if [ ${#EMULATOR[@]} -eq 0 ]; then
       cat "$WORK/stderr" >&2
       return
     fi
-    check_eq "$what: the game is the installed one" "$PREFIX/libexec/noughts/noughts" "$(readlink "/proc/$GAME_PID/exe")"
+    check_eq "$what: the game is the installed one" "$GAME" "$(readlink "/proc/$GAME_PID/exe")"
     check_eq "$what: working directory" "$SHARE" "$(readlink "/proc/$GAME_PID/cwd")"
     local environment
     environment=$(tr '\0' '\n' <"/proc/$GAME_PID/environ" | grep '^SDL12COMPAT_' | sort)
@@ -183,7 +223,7 @@ else
   echo "== the installed game through ${EMULATOR[*]}, from the installed data's parent"
   (cd "$SHARE" && ulimit -t "$GAME_CPU_SECONDS" &&
     exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/music.raw" \
-    "${EMULATOR[@]}" "$PREFIX/libexec/noughts/noughts" >"$WORK/stdout" 2>"$WORK/stderr") &
+    "${EMULATOR[@]}" "$GAME" >"$WORK/stdout" 2>"$WORK/stderr") &
   GAME_PID=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
   # The classic SDL saves no frames; recorded music shows the game came up.

@@ -29,7 +29,7 @@ fi
 
 BUILD_DIR=${NOUGHTS_PLAY_BUILD_DIR:-build-play}
 if [ "$BUILD" = 1 ]; then
-  tools/setup-debian.sh
+  tools/setup-debian.sh --play
   JOBS=$(nproc 2>/dev/null || echo 2)
   echo "Building the game in $BUILD_DIR ..."
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null

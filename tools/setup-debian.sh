@@ -1,11 +1,24 @@
 #!/bin/sh
-# Installs every Debian package that building, playing and testing the game need; does nothing when all are present.
+# Installs the Debian packages that playing (--play) or building and testing everything need; does nothing when all are present.
+#
+# Usage: tools/setup-debian.sh [--play]
+#   --play  only what building and playing the game needs (tools/play.sh);
+#           without it, everything the test command needs (tools/test.sh)
 #
 # As root it installs with apt-get; as another user through sudo. A user
 # without sudo is told which packages are missing and how to get them, and the
 # script ends with status 1.
 set -eu
 
+# Playing: a compiler, CMake and SDL 1.2's development files (which bring the
+# libraries the game and its launcher run on).
+PLAY_PACKAGES="
+  g++ make cmake pkg-config
+  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+"
+
+# The test command: the play list, and the tests', the makers', the ARM
+# builds' and the Debian package's tools.
 PACKAGES="
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
@@ -15,10 +28,24 @@ PACKAGES="
   g++-arm-linux-gnueabi qemu-user gdb-multiarch
   gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch
   zip unzip file
+  dpkg-dev lintian appstream desktop-file-utils man-db
 "
+
+MODE=${1:-}
+case "$MODE" in
+  --play) PACKAGES=$PLAY_PACKAGES ;;
+  "") PACKAGES="$PLAY_PACKAGES $PACKAGES" ;;
+  *)
+    echo "usage: tools/setup-debian.sh [--play]" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $PACKAGES; do
+  case " $missing " in
+    *" $p "*) continue ;;
+  esac
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"
   fi
@@ -36,7 +63,7 @@ else
   {
     echo "setup-debian.sh: these Debian packages are missing:$missing"
     echo "Installing them needs root, and sudo is not here. Either run this script as root"
-    echo "(su -c tools/setup-debian.sh), or have them installed:"
+    echo "(su -c 'tools/setup-debian.sh${MODE:+ $MODE}'), or have them installed:"
     echo "  apt-get install$missing"
     echo "then run the command again."
   } >&2

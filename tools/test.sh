@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, Debian's armel build and the console build under emulation.
+# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build and the console build under emulation.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -17,6 +17,9 @@ cmake -S . -B build-sanitize -DNOUGHTS_WERROR=ON -DNOUGHTS_SANITIZE=ON -DCMAKE_B
   -DNOUGHTS_TESTS=ON -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=ON
 cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS")
+
+echo "== Debian package: built, checked with lintian, appstreamcli, desktop-file-validate and man, started unpacked"
+sh tools/deb-test.sh
 
 echo "== second ARM check: Debian's armel glibc and classic SDL under qemu-arm"
 sh tools/armel-test.sh

@@ -1,0 +1,7 @@
+# The release's files: one version, set in CMakeLists.txt, reaches each of them (a host check: it configures a copy of this tree with the host's CMake).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME release.version
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/version_test.sh ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR}
+      ${CMAKE_CURRENT_BINARY_DIR}/release-version)
+  set_tests_properties(release.version PROPERTIES TIMEOUT 300)
+endif()
