@@ -60,3 +60,31 @@ if(NOT CMAKE_CROSSCOMPILING)
   gtest_discover_tests(reliability_console_planted_test TEST_PREFIX "reliability.console." DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
 endif()
+
+# A libFuzzer target for the loader (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer), whatever compiler builds the rest, seeded with
+# the game's pictures; the tests run it for a fixed number of inputs
+# (docs/reliability.md has the long runs).
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(NOUGHTS_CLANG NAMES clang-14 clang REQUIRED)
+  pkg_check_modules(PNG_PICTURE_SDL REQUIRED sdl)
+  set(PNG_PICTURE_FUZZ ${CMAKE_CURRENT_BINARY_DIR}/png_picture_fuzz)
+  add_custom_command(OUTPUT ${PNG_PICTURE_FUZZ}
+    COMMAND ${NOUGHTS_CLANG} -std=c99 -g -O1 -Wall -Wextra -Werror -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+      -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I${PROJECT_SOURCE_DIR}/gp2x/image
+      ${PNG_PICTURE_SDL_CFLAGS} ${PNG_PICTURE_PNG_CFLAGS}
+      ${CMAKE_CURRENT_SOURCE_DIR}/png_picture_fuzz.c ${PROJECT_SOURCE_DIR}/gp2x/image/png_picture.c
+      ${PNG_PICTURE_SDL_LDFLAGS} ${PNG_PICTURE_PNG_LDFLAGS} -o ${PNG_PICTURE_FUZZ}
+    DEPENDS png_picture_fuzz.c ${PROJECT_SOURCE_DIR}/gp2x/image/png_picture.c
+      ${PROJECT_SOURCE_DIR}/gp2x/image/png_picture.h
+    COMMENT "Building the PNG loader's fuzz target with clang"
+    VERBATIM)
+  add_custom_target(png_picture_fuzz ALL DEPENDS ${PNG_PICTURE_FUZZ})
+  # A fresh corpus each run, seeded with the pictures; no single allocation
+  # over 16 MB, no input over 10 s.
+  set(PNG_PICTURE_CORPUS ${CMAKE_CURRENT_BINARY_DIR}/png_picture_fuzz_corpus)
+  add_test(NAME png_picture.fuzz COMMAND sh -c
+    "rm -rf \"$1\" && mkdir -p \"$1/new\" \"$1/seeds\" && cp \"$2\"/*.png \"$1/seeds\" && exec \"$0\" -runs=50000 -seed=1 -timeout=10 -malloc_limit_mb=16 -rss_limit_mb=2048 \"$1/new\" \"$1/seeds\""
+    ${PNG_PICTURE_FUZZ} ${PNG_PICTURE_CORPUS} ${PROJECT_SOURCE_DIR}/data)
+  set_tests_properties(png_picture.fuzz PROPERTIES TIMEOUT 300)
+endif()

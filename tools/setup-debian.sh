@@ -15,6 +15,7 @@ PACKAGES="
   g++-arm-linux-gnueabi qemu-user gdb-multiarch
   gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch
   zip unzip file
+  clang-14 libclang-rt-14-dev
 "
 
 missing=""
