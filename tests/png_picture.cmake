@@ -65,7 +65,8 @@ endif()
 # UndefinedBehaviorSanitizer), whatever compiler builds the rest, seeded with
 # the game's pictures; the tests run it for a fixed number of inputs
 # (docs/reliability.md has the long runs).
-if(NOT CMAKE_CROSSCOMPILING)
+# Its own sanitizers whatever the build's, so the sanitized build leaves it out.
+if(NOT CMAKE_CROSSCOMPILING AND NOT NOUGHTS_SANITIZE)
   find_program(NOUGHTS_CLANG NAMES clang-14 clang REQUIRED)
   pkg_check_modules(PNG_PICTURE_SDL REQUIRED sdl)
   set(PNG_PICTURE_FUZZ ${CMAKE_CURRENT_BINARY_DIR}/png_picture_fuzz)

@@ -99,8 +99,9 @@ const Expect OTHER_KIND = PLAYS_ON;
 
 #ifdef NOUGHTS_CONSOLE_LOADER
 // The picture cut inside its signature, then at the start of each chunk and
-// inside its length and type, its data and its checksum.
-std::vector<BrokenFile> chunkCuts(const char* picture)
+// inside it: in its data (in its length and type when it has none) and, with
+// everyPlace, also in its length and type and in its checksum.
+std::vector<BrokenFile> chunkCuts(const char* picture, bool everyPlace)
 {
     const std::string stem = std::string(picture).substr(0, std::string(picture).find('.'));
     const std::string bytes = readFile(std::string(NOUGHTS_DATA_DIR) + "/" + picture);
@@ -114,17 +115,20 @@ std::vector<BrokenFile> chunkCuts(const char* picture)
                                    std::size_t{field[2]} << 8 | field[3];
         const std::string type = bytes.substr(at + 4, 4);
         table.push_back({stem + "CutAt" + type, picture, cutAt(at), HANDS_OFF});
-        table.push_back({stem + "CutIn" + type + "Header", picture, cutAt(at + 6), HANDS_OFF});
+        if (everyPlace || length == 0)
+            table.push_back({stem + "CutIn" + type + "Header", picture, cutAt(at + 6), HANDS_OFF});
         if (length > 0)
             table.push_back({stem + "CutIn" + type + "Data", picture, cutAt(at + 8 + length / 2), HANDS_OFF});
-        table.push_back({stem + "CutIn" + type + "Checksum", picture, cutAt(at + 8 + length + 2), HANDS_OFF});
+        if (everyPlace)
+            table.push_back({stem + "CutIn" + type + "Checksum", picture, cutAt(at + 8 + length + 2), HANDS_OFF});
         at += 12 + length;
     }
     return table;
 }
 #endif
 
-std::vector<BrokenFile> cases()
+// everyPlace: each picture cut in every place chunkCuts knows (console loader).
+std::vector<BrokenFile> cases([[maybe_unused]] bool everyPlace = false)
 {
     std::vector<BrokenFile> table;
     const char* const pictures[] = {"bg.png", "pen.png", "x.png", "o.png", "win.png", "loose.png"};
@@ -164,7 +168,7 @@ std::vector<BrokenFile> cases()
     table.insert(table.end(), sizes.begin(), sizes.end());
 #ifdef NOUGHTS_CONSOLE_LOADER
     for (const char* picture : pictures) {
-        std::vector<BrokenFile> cuts = chunkCuts(picture);
+        std::vector<BrokenFile> cuts = chunkCuts(picture, everyPlace);
         table.insert(table.end(), cuts.begin(), cuts.end());
     }
 #endif
@@ -235,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Data, BrokenFiles, testing::ValuesIn(cases()),
 std::vector<BrokenFile> pictureCases()
 {
     std::vector<BrokenFile> table;
-    for (const BrokenFile& broken : cases()) {
+    for (const BrokenFile& broken : cases(true)) {
         if (std::string(broken.file).find(".png") != std::string::npos)
             table.push_back(broken);
     }
@@ -283,15 +287,14 @@ std::string expectedOfLoader(const BrokenFile& broken)
 }
 
 #ifndef PNG_PICTURE_PLANT_IGNORED_SHORT_READS
-class BrokenPictures : public testing::TestWithParam<BrokenFile> {};
-
-TEST_P(BrokenPictures, LoaderEndsInAMessage)
+// One test for the whole table: each case is a few milliseconds.
+TEST(BrokenPictures, TheLoaderEndsEachInAMessage)
 {
-    EXPECT_EQ(loaderOutcome(GetParam(), 30), expectedOfLoader(GetParam()));
+    const std::vector<BrokenFile> table = pictureCases();
+    for (const BrokenFile& broken : table)
+        EXPECT_EQ(loaderOutcome(broken, 30), expectedOfLoader(broken)) << broken.name;
+    std::printf("%zu broken pictures through the loader\n", table.size());
 }
-
-INSTANTIATE_TEST_SUITE_P(Loader, BrokenPictures, testing::ValuesIn(pictureCases()),
-                         [](const testing::TestParamInfo<BrokenFile>& file) { return file.param.name; });
 #else
 // This build's loader ignores short reads: the table must find a picture it
 // gets wrong. It stops at the first, as that one may loop until killed.
