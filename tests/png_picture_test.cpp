@@ -312,7 +312,7 @@ TEST_F(PngPicture, PicturesPastTheSizeLimitAreRefusedWithTheirSize)
     }
 }
 
-// Chunks the surface does not need are skipped unread, however long, as
+// Chunks the surface does not need are passed over, however long, as
 // SDL_image skips them; a text chunk even longer than libpng takes at once.
 TEST_F(PngPicture, LongChunksTheSurfaceDoesNotNeedAreSkipped)
 {

@@ -209,8 +209,9 @@ SDL_Surface* pngPictureLoad(SDL_RWops* src, int freesrc)
     }
     png_set_read_fn(png, src, readFromRWops);
     /* The picture's size is checked before this; these keep libpng's own
-       allocations small too: only the chunks a surface needs are read, every
-       other one is skipped unread whatever its length. */
+       allocations small too: only the chunks a surface needs are kept, every
+       other one is passed over, neither stored nor decompressed, whatever its
+       length. */
     png_set_user_limits(png, PNG_PICTURE_MAX_SIDE, PNG_PICTURE_MAX_SIDE);
     png_set_chunk_malloc_max(png, 64 * 1024);
     png_set_chunk_cache_max(png, 32);
