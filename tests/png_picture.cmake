@@ -82,10 +82,10 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT NOUGHTS_SANITIZE)
     VERBATIM)
   add_custom_target(png_picture_fuzz ALL DEPENDS ${PNG_PICTURE_FUZZ})
   # A fresh corpus each run, seeded with the pictures; no single allocation
-  # over 16 MB, no input over 10 s.
+  # over 16 MB, no input over 10 s. An input that fails is left in the corpus folder.
   set(PNG_PICTURE_CORPUS ${CMAKE_CURRENT_BINARY_DIR}/png_picture_fuzz_corpus)
   add_test(NAME png_picture.fuzz COMMAND sh -c
-    "rm -rf \"$1\" && mkdir -p \"$1/new\" \"$1/seeds\" && cp \"$2\"/*.png \"$1/seeds\" && exec \"$0\" -runs=50000 -seed=1 -timeout=10 -malloc_limit_mb=16 -rss_limit_mb=2048 \"$1/new\" \"$1/seeds\""
+    "rm -rf \"$1\" && mkdir -p \"$1/new\" \"$1/seeds\" && cp \"$2\"/*.png \"$1/seeds\" && exec \"$0\" -runs=50000 -seed=1 -timeout=10 -malloc_limit_mb=16 -rss_limit_mb=2048 -artifact_prefix=\"$1/\" \"$1/new\" \"$1/seeds\""
     ${PNG_PICTURE_FUZZ} ${PNG_PICTURE_CORPUS} ${PROJECT_SOURCE_DIR}/data)
   set_tests_properties(png_picture.fuzz PROPERTIES TIMEOUT 300)
 endif()

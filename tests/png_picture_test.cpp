@@ -289,7 +289,8 @@ TEST_F(PngPicture, PicturesPastTheSizeLimitAreRefusedWithTheirSize)
     };
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
-        const bool written = c.width * c.height <= 4000ul * 4000ul;
+        // Only the picture that loads is written whole; the others need only their header.
+        const bool written = c.loads;
         Picture picture = {"size", written ? static_cast<int>(c.width) : 1, written ? static_cast<int>(c.height) : 1,
                            8, c.colourType, PNG_INTERLACE_NONE, {}, {}, false, {}};
         if (c.colourType == PNG_COLOR_TYPE_PALETTE)
