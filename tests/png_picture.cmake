@@ -1,4 +1,4 @@
-# Tests of the console build's PNG loader, compared with SDL_image's own loading on the host.
+# Tests of the console build's PNG loader: its surfaces against SDL_image's, broken files through it and through the game built with it, and its fuzz target.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PNG_PICTURE_SDL_IMAGE REQUIRED IMPORTED_TARGET SDL_image)
 pkg_check_modules(PNG_PICTURE_PNG REQUIRED IMPORTED_TARGET libpng)
