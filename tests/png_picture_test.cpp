@@ -162,6 +162,7 @@ TEST_F(PngPicture, EveryKindOfPngLoadsAsSdlImageLoadsIt)
 {
     const png_color_16 noKey = {};
     const png_color_16 rgbKey = {0, 37, 74, 111, 0};
+    const png_color_16 greyKey = {0, 0, 0, 0, 0x25};
     const Picture pictures[] = {
         {"palette", 21, 9, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, greys(40), {}, false, noKey},
         {"palette_one_transparent", 21, 9, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, greys(40), {255, 255, 0, 255},
@@ -173,6 +174,14 @@ TEST_F(PngPicture, EveryKindOfPngLoadsAsSdlImageLoadsIt)
         {"palette_four_bits", 13, 7, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, greys(16), {0}, false, noKey},
         {"grey", 17, 5, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {}, {}, false, noKey},
         {"grey_alpha", 17, 5, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE, {}, {}, false, noKey},
+        // A transparent grey: SDL_image turns it into a grey and an alpha byte.
+        {"grey_key", 17, 5, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {}, {}, true, greyKey},
+        {"grey_key_two_bits", 17, 5, 2, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {}, {}, true, {0, 0, 0, 0, 2}},
+        {"grey_key_sixteen_bits", 17, 5, 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {}, {}, true,
+         {0, 0, 0, 0, 0x9C44}},
+        {"grey_key_zero", 17, 5, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {}, {}, true, noKey},
+        {"grey_key_interlaced", 23, 11, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_ADAM7, {}, {}, true, greyKey},
+        {"grey_four_bits", 13, 7, 4, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, {}, {}, false, noKey},
         {"rgb", 19, 6, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, {}, {}, false, noKey},
         {"rgb_key", 19, 6, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, {}, {}, true, rgbKey},
         {"rgba", 19, 6, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, {}, {}, false, noKey},
@@ -196,7 +205,6 @@ TEST_F(PngPicture, SixteenBitKeyColourKeysThePixelsThatHadIt)
     };
     const Case cases[] = {
         {"rgb", PNG_COLOR_TYPE_RGB, {0, 0x2511, 0x4A22, 0x6F33, 0}, 0x6F4A25u},
-        {"grey", PNG_COLOR_TYPE_GRAY, {0, 0, 0, 0, 0x9C44}, 0x9Cu},
     };
     for (const Case& c : cases) {
         const Picture picture = {c.name, 5, 3, 16, c.colourType, PNG_INTERLACE_NONE, {}, {}, true, c.key};
@@ -205,6 +213,121 @@ TEST_F(PngPicture, SixteenBitKeyColourKeysThePixelsThatHadIt)
         EXPECT_TRUE(surface->flags & SDL_SRCCOLORKEY) << c.name;
         EXPECT_EQ(surface->format->colorkey, c.keyed) << c.name;
         SDL_FreeSurface(surface);
+    }
+}
+
+std::string readBytes(const std::string& path)
+{
+    std::string bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    char buffer[4096];
+    for (size_t n; file != nullptr && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, n);
+    if (file != nullptr)
+        std::fclose(file);
+    return bytes;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+unsigned long crcOf(const std::string& bytes)
+{
+    unsigned long crc = 0xFFFFFFFFul;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; bit++)
+            crc = (crc >> 1) ^ (0xEDB88320ul & (0ul - (crc & 1)));
+    }
+    return crc ^ 0xFFFFFFFFul;
+}
+
+std::string bigEndian(unsigned long value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// The file with its header saying another size (a file from a card need not
+// hold the pixels its header promises), its checksum made right again.
+std::string withSize(std::string bytes, unsigned long width, unsigned long height)
+{
+    bytes.replace(16, 8, bigEndian(width) + bigEndian(height));
+    return bytes.replace(29, 4, bigEndian(crcOf(bytes.substr(12, 17))));
+}
+
+// A chunk of the given type and length, inserted before the pixel data.
+std::string withChunk(std::string bytes, const char* type, size_t length)
+{
+    std::string chunk = std::string(type) + std::string(length, 'q');
+    return bytes.insert(bytes.find("IDAT") - 4, bigEndian(length) + chunk + bigEndian(crcOf(chunk)));
+}
+
+TEST_F(PngPicture, PicturesPastTheSizeLimitAreRefusedWithTheirSize)
+{
+    const int most = PNG_PICTURE_MAX_SIDE;
+    struct Case {
+        unsigned long width;
+        unsigned long height;
+        int colourType;
+        bool loads;
+    };
+    const Case cases[] = {
+        {static_cast<unsigned long>(most), static_cast<unsigned long>(most), PNG_COLOR_TYPE_RGB_ALPHA, true},
+        {static_cast<unsigned long>(most) + 1, 1, PNG_COLOR_TYPE_GRAY, false},
+        {1, static_cast<unsigned long>(most) + 1, PNG_COLOR_TYPE_PALETTE, false},
+        {4000, 4000, PNG_COLOR_TYPE_PALETTE, false},
+        // 1 GB as a surface, with a header alone.
+        {16383, 16383, PNG_COLOR_TYPE_RGB_ALPHA, false},
+        // PNG's own largest.
+        {0x7FFFFFFFul, 0x7FFFFFFFul, PNG_COLOR_TYPE_RGB_ALPHA, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        // Only the picture that loads is written whole; the others need only their header.
+        const bool written = c.loads;
+        Picture picture = {"size", written ? static_cast<int>(c.width) : 1, written ? static_cast<int>(c.height) : 1,
+                           8, c.colourType, PNG_INTERLACE_NONE, {}, {}, false, {}};
+        if (c.colourType == PNG_COLOR_TYPE_PALETTE)
+            picture.palette = greys(40);
+        const std::string path = writePng(picture, dir);
+        if (!written)
+            writeBytes(path, withSize(readBytes(path), c.width, c.height));
+        SDL_Surface* surface = pngPictureLoad(SDL_RWFromFile(path.c_str(), "rb"), 1);
+        if (c.loads) {
+            ASSERT_NE(surface, nullptr) << name << ": " << SDL_GetError();
+            EXPECT_EQ(surface->w, static_cast<int>(c.width)) << name;
+            SDL_FreeSurface(surface);
+            continue;
+        }
+        EXPECT_EQ(surface, nullptr) << name;
+        const std::string expected = "the picture is " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                     " pixels, more than the " + std::to_string(most) + " x " +
+                                     std::to_string(most) + " this build loads";
+        EXPECT_EQ(SDL_GetError(), expected) << name;
+    }
+}
+
+// Chunks the surface does not need are passed over, however long, as
+// SDL_image skips them; a text chunk even longer than libpng takes at once.
+TEST_F(PngPicture, LongChunksTheSurfaceDoesNotNeedAreSkipped)
+{
+    const Picture picture = {"rgb_key", 19, 6, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, {}, {}, true,
+                             {0, 37, 74, 111, 0}};
+    const std::string plain = readBytes(writePng(picture, dir));
+    const struct {
+        const char* type;
+        size_t length;
+    } chunks[] = {{"tEXt", 9000000}, {"zTXt", 300000}, {"iCCP", 70000}, {"prIv", 3000000}};
+    for (const auto& chunk : chunks) {
+        const std::string path = dir + "/" + chunk.type + ".png";
+        writeBytes(path, withChunk(plain, chunk.type, chunk.length));
+        expectSameAsSdlImage(path, chunk.type);
     }
 }
 

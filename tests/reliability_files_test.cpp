@@ -1,7 +1,11 @@
 // The real game with one data file broken per case: pictures and music missing, empty, cut short, of the wrong kind or of surprising sizes.
+// Built a second time for the console's PNG loader (NOUGHTS_CONSOLE_LOADER), with every picture cut at and inside each chunk too.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -12,6 +16,9 @@
 #include "board.h"
 #include "opponent.h"
 #include "run_game.h"
+#ifdef NOUGHTS_CONSOLE_LOADER
+#include "png_picture.h"
+#endif
 
 namespace {
 
@@ -30,7 +37,7 @@ struct BrokenFile {
 };
 
 // Test names in ctest show the case, not its bytes.
-void PrintTo(const BrokenFile& value, std::ostream* out)
+[[maybe_unused]] void PrintTo(const BrokenFile& value, std::ostream* out)
 {
     *out << value.name;
 }
@@ -81,7 +88,47 @@ void bitmapInIt(const std::string& path)
     SDL_FreeSurface(image);
 }
 
-std::vector<BrokenFile> cases()
+#ifdef NOUGHTS_CONSOLE_LOADER
+// The console's loader reads PNG files only, none larger than its limit.
+const Expect FAR_LARGER = HANDS_OFF;
+const Expect OTHER_KIND = HANDS_OFF;
+#else
+const Expect FAR_LARGER = PLAYS_ON;
+const Expect OTHER_KIND = PLAYS_ON;
+#endif
+
+#ifdef NOUGHTS_CONSOLE_LOADER
+// The picture cut inside its signature, then at the start of each chunk and
+// inside it: in its data (in its length and type when it has none) and, with
+// everyPlace, also in its length and type and in its checksum.
+std::vector<BrokenFile> chunkCuts(const char* picture, bool everyPlace)
+{
+    const std::string stem = std::string(picture).substr(0, std::string(picture).find('.'));
+    const std::string bytes = readFile(std::string(NOUGHTS_DATA_DIR) + "/" + picture);
+    auto cutAt = [](std::size_t at) {
+        return [at](const std::string& path) { writeFile(path, readFile(path).substr(0, at)); };
+    };
+    std::vector<BrokenFile> table = {{stem + "CutInSignature", picture, cutAt(4), HANDS_OFF}};
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const unsigned char* field = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::size_t length = std::size_t{field[0]} << 24 | std::size_t{field[1]} << 16 |
+                                   std::size_t{field[2]} << 8 | field[3];
+        const std::string type = bytes.substr(at + 4, 4);
+        table.push_back({stem + "CutAt" + type, picture, cutAt(at), HANDS_OFF});
+        if (everyPlace || length == 0)
+            table.push_back({stem + "CutIn" + type + "Header", picture, cutAt(at + 6), HANDS_OFF});
+        if (length > 0)
+            table.push_back({stem + "CutIn" + type + "Data", picture, cutAt(at + 8 + length / 2), HANDS_OFF});
+        if (everyPlace)
+            table.push_back({stem + "CutIn" + type + "Checksum", picture, cutAt(at + 8 + length + 2), HANDS_OFF});
+        at += 12 + length;
+    }
+    return table;
+}
+#endif
+
+// everyPlace: each picture cut in every place chunkCuts knows (console loader).
+std::vector<BrokenFile> cases([[maybe_unused]] bool everyPlace = false)
 {
     std::vector<BrokenFile> table;
     const char* const pictures[] = {"bg.png", "pen.png", "x.png", "o.png", "win.png", "loose.png"};
@@ -95,17 +142,19 @@ std::vector<BrokenFile> cases()
         table.push_back({stem + "CutInsideAChunk", picture, cutInsideAChunk, HANDS_OFF});
     }
     std::vector<BrokenFile> sizes = {
-        {"bgFarLargerThanTheScreen", "bg.png", pngOf(4000, 4000), PLAYS_ON},
+        {"bgFarLargerThanTheScreen", "bg.png", pngOf(4000, 4000), FAR_LARGER},
         {"bgOnePixel", "bg.png", pngOf(1, 1), PLAYS_ON},
-        {"penFarLargerThanTheScreen", "pen.png", pngOf(4000, 4000), PLAYS_ON},
+        {"penFarLargerThanTheScreen", "pen.png", pngOf(4000, 4000), FAR_LARGER},
         {"penOnePixel", "pen.png", pngOf(1, 1), PLAYS_ON},
         {"xLargerThanItsCell", "x.png", pngOf(90, 90), PLAYS_ON},
-        {"xFarLargerThanTheScreen", "x.png", pngOf(4000, 4000), PLAYS_ON},
+        {"xFarLargerThanTheScreen", "x.png", pngOf(4000, 4000), FAR_LARGER},
         {"oLargerThanItsCell", "o.png", pngOf(90, 90), PLAYS_ON},
         {"oOnePixel", "o.png", pngOf(1, 1), PLAYS_ON},
-        {"winFarLargerThanTheScreen", "win.png", pngOf(4000, 4000), PLAYS_ON},
+        {"winFarLargerThanTheScreen", "win.png", pngOf(4000, 4000), FAR_LARGER},
+        // As large as the console's loader takes.
+        {"bgAtTheSizeLimit", "bg.png", pngOf(1024, 1024), PLAYS_ON},
         {"looseOnePixel", "loose.png", pngOf(1, 1), PLAYS_ON},
-        {"xIsABitmap", "x.png", bitmapInIt, PLAYS_ON},
+        {"xIsABitmap", "x.png", bitmapInIt, OTHER_KIND},
         {"musicMissing", "zubMelody.wav", removeIt, PLAYS_WITHOUT_MUSIC},
         {"musicEmpty", "zubMelody.wav", emptyIt, PLAYS_WITHOUT_MUSIC},
         {"musicHeaderOnly", "zubMelody.wav", keepHeader, PLAYS_WITHOUT_MUSIC},
@@ -117,9 +166,16 @@ std::vector<BrokenFile> cases()
         {"musicWithoutSamples", "zubMelody.wav", wavOf(1, 2, 16, 0), PLAYS_ON},
     };
     table.insert(table.end(), sizes.begin(), sizes.end());
+#ifdef NOUGHTS_CONSOLE_LOADER
+    for (const char* picture : pictures) {
+        std::vector<BrokenFile> cuts = chunkCuts(picture, everyPlace);
+        table.insert(table.end(), cuts.begin(), cuts.end());
+    }
+#endif
     return table;
 }
 
+#ifndef PNG_PICTURE_PLANT_IGNORED_SHORT_READS
 class BrokenFiles : public testing::TestWithParam<BrokenFile> {};
 
 TEST_P(BrokenFiles, NeitherCrashNorHideTheFault)
@@ -173,5 +229,89 @@ TEST_P(BrokenFiles, NeitherCrashNorHideTheFault)
 
 INSTANTIATE_TEST_SUITE_P(Data, BrokenFiles, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<BrokenFile>& file) { return file.param.name; });
+#endif
+
+#ifdef NOUGHTS_CONSOLE_LOADER
+// The game walks a picture's chunks before it loads it, so the game above never
+// hands the loader a file cut short: the loader meets the same files here alone,
+// as any program using it would give them.
+
+std::vector<BrokenFile> pictureCases()
+{
+    std::vector<BrokenFile> table;
+    for (const BrokenFile& broken : cases(true)) {
+        if (std::string(broken.file).find(".png") != std::string::npos)
+            table.push_back(broken);
+    }
+    return table;
+}
+
+const char* const NO_PICTURE = "no picture, and a message saying why";
+const char* const A_PICTURE = "a picture";
+
+// What the loader made of the broken file, in a process of its own, so that a
+// loader that loops for ever or crashes is seen as such within the time given.
+std::string loaderOutcome(const BrokenFile& broken, int seconds)
+{
+    std::string dir = makeWorkDir("loader-" + broken.name, broken.file);
+    std::string path = dir + "/data/" + broken.file;
+    broken.breakIt(path);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        SDL_Surface* surface = pngPictureLoad(SDL_RWFromFile(path.c_str(), "rb"), 1);
+        _exit(surface != nullptr ? 1 : SDL_GetError()[0] != '\0' ? 0 : 2);
+    }
+    int status = 0;
+    // Polled every 10 ms: a load takes a few; a loop is killed.
+    for (int waited = 0; waitpid(pid, &status, WNOHANG) != pid; waited += 10) {
+        if (waited > seconds * 1000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return "still loading after " + std::to_string(seconds) + " s";
+        }
+        usleep(10000);
+    }
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    switch (WEXITSTATUS(status)) {
+    case 0: return NO_PICTURE;
+    case 1: return A_PICTURE;
+    default: return "no picture and no message";
+    }
+}
+
+std::string expectedOfLoader(const BrokenFile& broken)
+{
+    return broken.expect == HANDS_OFF ? NO_PICTURE : A_PICTURE;
+}
+
+#ifndef PNG_PICTURE_PLANT_IGNORED_SHORT_READS
+// One test for the whole table: each case is a few milliseconds.
+TEST(BrokenPictures, TheLoaderEndsEachInAMessage)
+{
+    const std::vector<BrokenFile> table = pictureCases();
+    for (const BrokenFile& broken : table)
+        EXPECT_EQ(loaderOutcome(broken, 30), expectedOfLoader(broken)) << broken.name;
+    std::printf("%zu broken pictures through the loader\n", table.size());
+}
+#else
+// This build's loader ignores short reads: the table must find a picture it
+// gets wrong. It stops at the first, as that one may loop until killed.
+TEST(PlantedFault, TheTableFindsALoaderThatIgnoresShortReads)
+{
+    std::string found;
+    for (const BrokenFile& broken : pictureCases()) {
+        std::string outcome = loaderOutcome(broken, 3);
+        if (outcome != expectedOfLoader(broken)) {
+            found = broken.name + ": " + outcome;
+            break;
+        }
+    }
+    EXPECT_NE(found, "") << "every case passed with the fault planted";
+    std::printf("found: %s\n", found.c_str());
+}
+#endif
+#endif
 
 } // namespace

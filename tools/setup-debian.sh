@@ -29,6 +29,7 @@ PACKAGES="
   gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch
   zip unzip file
   dpkg-dev lintian appstream desktop-file-utils man-db
+  clang-14 libclang-rt-14-dev
 "
 
 MODE=${1:-}

@@ -24,9 +24,38 @@ int pngPictureIs(SDL_RWops* src)
 static void readFromRWops(png_structp png, png_bytep data, png_size_t length)
 {
     SDL_RWops* src = (SDL_RWops*)png_get_io_ptr(png);
+#ifdef PNG_PICTURE_PLANT_IGNORED_SHORT_READS
+    /* A fault planted by one test build only, to show that the broken-file
+       table catches a loader that does not notice the end of the file. */
+    (void)SDL_RWread(src, data, 1, (int)length);
+#else
     if (SDL_RWread(src, data, 1, (int)length) != (int)length) {
         png_error(png, "the file ends in the middle of the picture");
     }
+#endif
+}
+
+/* Refuses a picture larger than PNG_PICTURE_MAX_SIDE either way, from the
+   header alone, before anything is allocated for it; src's position is left
+   as it was. A header that cannot be read is left for libpng to report. */
+static int sizeAccepted(SDL_RWops* src)
+{
+    unsigned char bytes[24];
+    int start = SDL_RWtell(src);
+    int accepted = 1;
+    if (SDL_RWread(src, bytes, 1, sizeof bytes) == (int)sizeof bytes && SDL_memcmp(bytes + 12, "IHDR", 4) == 0) {
+        unsigned long width = (unsigned long)bytes[16] << 24 | (unsigned long)bytes[17] << 16 |
+                              (unsigned long)bytes[18] << 8 | bytes[19];
+        unsigned long height = (unsigned long)bytes[20] << 24 | (unsigned long)bytes[21] << 16 |
+                               (unsigned long)bytes[22] << 8 | bytes[23];
+        if (width > PNG_PICTURE_MAX_SIDE || height > PNG_PICTURE_MAX_SIDE) {
+            SDL_SetError("the picture is %lu x %lu pixels, more than the %d x %d this build loads", width, height,
+                         PNG_PICTURE_MAX_SIDE, PNG_PICTURE_MAX_SIDE);
+            accepted = 0;
+        }
+    }
+    SDL_RWseek(src, start, RW_SEEK_SET);
+    return accepted;
 }
 
 static void reportError(png_structp png, png_const_charp message)
@@ -50,8 +79,8 @@ static Uint8 eightBitSample(unsigned value, int depth)
     return (Uint8)(value * 255 / ((1u << depth) - 1));
 }
 
-/* The libpng transformations that give the surface layout described in the
-   header; sets *key to the colour key (or -1) for what read_update reports. */
+/* The libpng transformations SDL_image 1.2 asks for, which give the surface
+   layout described in the header; sets *key to the colour key (or -1). */
 static void chooseLayout(png_structp png, png_infop info, int* key, png_color_16p* keyColour)
 {
     int colourType = png_get_color_type(png, info);
@@ -60,10 +89,8 @@ static void chooseLayout(png_structp png, png_infop info, int* key, png_color_16
     png_set_strip_16(png);
     png_set_packing(png);
     if (colourType == PNG_COLOR_TYPE_GRAY) {
-        png_set_expand_gray_1_2_4_to_8(png);
-    }
-    if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
-        png_set_gray_to_rgb(png);
+        /* Also turns a grey picture's transparent grey into an alpha byte. */
+        png_set_expand(png);
     }
     if (png_get_valid(png, info, PNG_INFO_tRNS)) {
         png_bytep alphas = NULL;
@@ -83,13 +110,15 @@ static void chooseLayout(png_structp png, png_infop info, int* key, png_color_16
             if (keyed) {
                 *key = transparent;
             } else {
-                png_set_palette_to_rgb(png);
-                png_set_tRNS_to_alpha(png);
+                png_set_expand(png);
             }
             *keyColour = NULL;
         } else {
             *key = 0; /* the colour, mapped once the surface exists */
         }
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -150,6 +179,7 @@ SDL_Surface* pngPictureLoad(SDL_RWops* src, int freesrc)
     SDL_Surface* volatile surface = NULL;
     png_bytepp volatile rows = NULL;
     int depth;
+    int originalType;
     int key;
     png_color_16p keyColour;
     Uint32 y;
@@ -159,6 +189,9 @@ SDL_Surface* pngPictureLoad(SDL_RWops* src, int freesrc)
     }
     if (!pngPictureIs(src)) {
         SDL_SetError("Unsupported image format");
+        goto done;
+    }
+    if (!sizeAccepted(src)) {
         goto done;
     }
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, reportError, ignoreWarning);
@@ -175,8 +208,21 @@ SDL_Surface* pngPictureLoad(SDL_RWops* src, int freesrc)
         goto done;
     }
     png_set_read_fn(png, src, readFromRWops);
+    /* The picture's size is checked before this; these keep libpng's own
+       allocations small too: only the chunks a surface needs are kept, every
+       other one is passed over, neither stored nor decompressed, whatever its
+       length. */
+    png_set_user_limits(png, PNG_PICTURE_MAX_SIDE, PNG_PICTURE_MAX_SIDE);
+    png_set_chunk_malloc_max(png, 64 * 1024);
+    png_set_chunk_cache_max(png, 32);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, NULL, -1);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    /* Lets a fuzzer change a header without also finding its checksum. */
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_read_info(png, info);
     depth = png_get_bit_depth(png, info);
+    originalType = png_get_color_type(png, info);
     chooseLayout(png, info, &key, &keyColour);
 
     surface = surfaceFor(png, info);
@@ -188,8 +234,10 @@ SDL_Surface* pngPictureLoad(SDL_RWops* src, int freesrc)
     }
     if (key >= 0) {
         if (keyColour != NULL) {
-            if (png_get_color_type(png, info) == PNG_COLOR_TYPE_GRAY) {
-                key = eightBitSample(keyColour->gray, depth);
+            if (!(originalType & PNG_COLOR_MASK_COLOR)) {
+                /* SDL_image maps the key's red, green and blue, which a grey
+                   picture's tRNS leaves at 0, into the grey and alpha bytes. */
+                key = (int)SDL_MapRGB(surface->format, 0, 0, 0);
             } else {
                 key = (int)SDL_MapRGB(surface->format, eightBitSample(keyColour->red, depth),
                                       eightBitSample(keyColour->green, depth),
