@@ -143,7 +143,7 @@ def main():
         try:
             gdb.execute("continue", to_string=True)
         except gdb.error as error:
-            # The game replaced itself (the hand-off) or ended: the port is gone.
+            # The game ended without reaching an execve: the port is gone.
             print("pad driver: the game left after %d flips (%s)" % (flip, str(error).strip()))
             return
         if not gdb.selected_inferior().pid:
