@@ -120,9 +120,9 @@ check_frame() {
 # What qemu prints on its standard error when the debugger kills the program.
 KILLED_BY_DEBUGGER="qemu-arm: QEMU: Terminated via GDBstub"
 
-# The game's own standard error: qemu's stderr without that last line.
+# The game's own standard error: qemu's stderr without that line.
 game_stderr() {
-  sed '$ { /^qemu-arm: QEMU: Terminated via GDBstub$/ d }' "$DIR/stderr"
+  grep -vxF "$KILLED_BY_DEBUGGER" "$DIR/stderr"
 }
 
 # The hand-off: the calls in the console's order, ending in the menu's execve,
