@@ -70,8 +70,9 @@ set(CMAKE_C_FLAGS_INIT "-mcpu=${NOUGHTS_ARM_CPU}")
 set(CMAKE_CXX_FLAGS_INIT "-mcpu=${NOUGHTS_ARM_CPU}")
 if(NOUGHTS_ARM_STATIC)
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-  # The platform settings, read after this file, would put .so first again.
-  set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/armel-static.cmake)
+  # The platform settings, read after this file, would put .so first again:
+  # the console build's override keeps them static.
+  set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/../gp2x/toolchain/static-libraries.cmake)
   # A static link needs the libraries' own dependencies too (Libs.private).
   set(PKG_CONFIG_ARGN --static)
 endif()

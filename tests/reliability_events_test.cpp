@@ -13,6 +13,7 @@
 
 #include "event_harness.h"
 #include "pad.h"
+#include "shell_events.h"
 #include "sound.h"
 
 // SDL keeps its allocations to the end of the process, and so does the game.
@@ -39,21 +40,6 @@ long fromEnvironment(const char* name, long fallback)
 {
     const char* text = std::getenv(name);
     return text != nullptr && std::atol(text) > 0 ? std::atol(text) : fallback;
-}
-
-SDL_Event pad(Uint8 type, int button)
-{
-    SDL_Event event = {};
-    event.jbutton.type = type;
-    event.jbutton.button = static_cast<Uint8>(button);
-    return event;
-}
-
-SDL_Event typed(Uint8 type)
-{
-    SDL_Event event = {};
-    event.type = type;
-    return event;
 }
 
 class RandomStream : public testing::TestWithParam<int> {};
@@ -136,29 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Thirty repeats of volume up overshoot far past 10; the idle step brings it back.
         HostileBatch{"VolumeUpHeldThroughThirtyEvents",
-                     repeated({pad(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP)}, typed(SDL_MOUSEMOTION), 30),
+                     repeated({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP)}, typedEvent(SDL_MOUSEMOTION), 30),
                      VOLUME_MAX_LEVEL, 0, 0},
         HostileBatch{"VolumeDownHeldThroughThirtyEvents",
-                     repeated({pad(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN)}, typed(SDL_ACTIVEEVENT), 30),
+                     repeated({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN)}, typedEvent(SDL_ACTIVEEVENT), 30),
                      0, 0, 0},
         // A held place button repeated on the same cell places one X only.
         HostileBatch{"PlaceHeldThroughThirtyEvents",
-                     repeated({pad(SDL_JOYBUTTONDOWN, BUTTON_A)}, typed(SDL_VIDEOEXPOSE), 30), 5, 1, 0},
+                     repeated({joyEvent(SDL_JOYBUTTONDOWN, BUTTON_A)}, typedEvent(SDL_VIDEOEXPOSE), 30), 5, 1, 0},
         HostileBatch{"ReleasesWithoutPresses",
-                     {pad(SDL_JOYBUTTONUP, BUTTON_A), pad(SDL_JOYBUTTONUP, 200), typed(SDL_KEYUP),
-                      typed(SDL_MOUSEMOTION)},
+                     {joyEvent(SDL_JOYBUTTONUP, BUTTON_A), joyEvent(SDL_JOYBUTTONUP, 200), typedEvent(SDL_KEYUP),
+                      typedEvent(SDL_MOUSEMOTION)},
                      5, 0, 0},
         HostileBatch{"ButtonsPastThePad",
-                     {pad(SDL_JOYBUTTONDOWN, 19), pad(SDL_JOYBUTTONDOWN, 128), pad(SDL_JOYBUTTONDOWN, 255),
-                      typed(SDL_MOUSEMOTION), typed(SDL_JOYAXISMOTION)},
+                     {joyEvent(SDL_JOYBUTTONDOWN, 19), joyEvent(SDL_JOYBUTTONDOWN, 128), joyEvent(SDL_JOYBUTTONDOWN, 255),
+                      typedEvent(SDL_MOUSEMOTION), typedEvent(SDL_JOYAXISMOTION)},
                      5, 0, 0},
         // Quit in the middle: the rest of the batch still counts, then the frame, then the end.
         HostileBatch{"QuitInTheMiddleOfMoves",
-                     {pad(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), typed(SDL_QUIT), pad(SDL_JOYBUTTONDOWN, BUTTON_A),
-                      pad(SDL_JOYBUTTONUP, BUTTON_A)},
+                     {joyEvent(SDL_JOYBUTTONDOWN, BUTTON_RIGHT), typedEvent(SDL_QUIT), joyEvent(SDL_JOYBUTTONDOWN, BUTTON_A),
+                      joyEvent(SDL_JOYBUTTONUP, BUTTON_A)},
                      -1, -1, 1},
         HostileBatch{"StartPressedAndNeverReleased",
-                     {pad(SDL_JOYBUTTONDOWN, BUTTON_START), typed(SDL_MOUSEMOTION)}, -1, -1, 1}),
+                     {joyEvent(SDL_JOYBUTTONDOWN, BUTTON_START), typedEvent(SDL_MOUSEMOTION)}, -1, -1, 1}),
     [](const testing::TestParamInfo<HostileBatch>& batch) { return std::string(batch.param.name); });
 
 // The checks themselves must be able to fail: a state the game could never
@@ -168,7 +154,7 @@ TEST(HarnessChecks, ReportStatesThatBreakTheRules)
     GameState state = started();
     StreamStats stats = {};
     state.board[4] = 7;
-    EXPECT_NE(feedBatch(state, started(), {typed(SDL_MOUSEMOTION)}, stats).find("a cell holds 7"),
+    EXPECT_NE(feedBatch(state, started(), {typedEvent(SDL_MOUSEMOTION)}, stats).find("a cell holds 7"),
               std::string::npos);
 
     state = started();

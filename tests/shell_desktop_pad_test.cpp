@@ -11,21 +11,6 @@
 
 namespace {
 
-SDL_Event hatEvent(int value)
-{
-    SDL_Event event = {};
-    event.jhat.type = SDL_JOYHATMOTION;
-    event.jhat.value = static_cast<Uint8>(value);
-    return event;
-}
-
-SDL_Event typedEvent(Uint8 type)
-{
-    SDL_Event event = {};
-    event.type = type;
-    return event;
-}
-
 DesktopPad standardPad()
 {
     DesktopPad pad;

@@ -1,4 +1,4 @@
-// SDL events as the pad and the keyboard deliver them, made up for the shell's tests.
+// SDL events as the pad, the keyboard and the rest of SDL deliver them, made up for the shell's tests.
 #ifndef NOUGHTS_TESTS_SHELL_EVENTS_H
 #define NOUGHTS_TESTS_SHELL_EVENTS_H
 
@@ -21,6 +21,23 @@ inline SDL_Event axisEvent(int axis, int value)
     event.jaxis.which = 0;
     event.jaxis.axis = static_cast<Uint8>(axis);
     event.jaxis.value = static_cast<Sint16>(value);
+    return event;
+}
+
+inline SDL_Event hatEvent(int value)
+{
+    SDL_Event event = {};
+    event.jhat.type = SDL_JOYHATMOTION;
+    event.jhat.which = 0;
+    event.jhat.value = static_cast<Uint8>(value);
+    return event;
+}
+
+// An event that carries nothing but its type (mouse, activity, quit...).
+inline SDL_Event typedEvent(Uint8 type)
+{
+    SDL_Event event = {};
+    event.type = type;
     return event;
 }
 

@@ -359,6 +359,7 @@ TEST_F(FrameTest, IdleStepClampsTheVolumeAndHandsItToTheMixer)
         {"13 - 1 in one batch is clamped to 10, not 9", 10, {16, 16, 16, 17}, 10},
         {"up from the top", 10, {16}, 10},
         {"-2 + 1 in one batch is clamped to 0", 0, {17, 17, 16}, 0},
+        {"down from silence", 0, {17}, 0},
         {"up from silence", 0, {16}, 1},
         {"five presses from the start reach the top", 5, {16, 16, 16, 16, 16}, 10},
     };

@@ -27,13 +27,6 @@ GameState freshState()
     return state;
 }
 
-SDL_Event typedEvent(Uint8 type)
-{
-    SDL_Event event = {};
-    event.type = type;
-    return event;
-}
-
 void loadBoard(GameState& state, const std::vector<int>& cells)
 {
     for (int i = 0; i < 9; i++)
@@ -76,6 +69,7 @@ TEST(HandleEvent, DispatchesByEventTypeAndClampsTheCursor)
         {"up at the top edge is clamped", NO_BUTTON, 2, 0, joyEvent(SDL_JOYBUTTONDOWN, BUTTON_UP), BUTTON_UP, 2, 0, 0},
         {"diagonal at an edge moves along the free axis", NO_BUTTON, 0, 2, joyEvent(SDL_JOYBUTTONDOWN, BUTTON_UP_LEFT), BUTTON_UP_LEFT, 0, 1, 0},
         {"down-right in the corner stays", NO_BUTTON, 2, 2, joyEvent(SDL_JOYBUTTONDOWN, BUTTON_DOWN_RIGHT), BUTTON_DOWN_RIGHT, 2, 2, 0},
+        {"up-left in the corner stays", NO_BUTTON, 0, 0, joyEvent(SDL_JOYBUTTONDOWN, BUTTON_UP_LEFT), BUTTON_UP_LEFT, 0, 0, 0},
         {"repetition is clamped too", BUTTON_RIGHT, 2, 0, keyEvent(SDL_KEYDOWN, SDLK_a), BUTTON_RIGHT, 2, 0, 0},
         {"L becomes the held button and does nothing", BUTTON_RIGHT, 1, 1, joyEvent(SDL_JOYBUTTONDOWN, BUTTON_L), BUTTON_L, 1, 1, 0},
         {"a button past the pad's range is held and does nothing", NO_BUTTON, 1, 1, joyEvent(SDL_JOYBUTTONDOWN, 25), 25, 1, 1, 0},
@@ -176,28 +170,6 @@ TEST(ApplyHeldButton, EveryButtonNumber)
         EXPECT_EQ(state.heldButton, c.button);
         EXPECT_EQ(state.gameOver, 0);
     }
-}
-
-TEST(ApplyHeldButton, MovesAreNotRangeCheckedBeforeTheDispatchClamps)
-{
-    GameState state = freshState();
-    state.heldButton = BUTTON_UP_LEFT;
-    applyHeldButton(state);
-    EXPECT_EQ(state.cursorCol, -1);
-    EXPECT_EQ(state.cursorRow, -1);
-}
-
-TEST(ApplyHeldButton, VolumeIsNotClampedByTheButtons)
-{
-    GameState state = freshState();
-    state.volumeLevel = 10;
-    state.heldButton = BUTTON_VOLUME_UP;
-    applyHeldButton(state);
-    EXPECT_EQ(state.volumeLevel, 11);
-    state.volumeLevel = 0;
-    state.heldButton = BUTTON_VOLUME_DOWN;
-    applyHeldButton(state);
-    EXPECT_EQ(state.volumeLevel, -1);
 }
 
 TEST(ApplyHeldButton, PlacingOnAnOccupiedCellChangesNothing)

@@ -3,17 +3,16 @@
 #
 # Usage: tools/gp2x-count.sh   (builds the console build first through tools/gp2x-build.sh if it is missing)
 #
-# The drivers of tools/armel-count.sh (bench/reply_cost.cpp and
-# bench/arm_frame_cost.cpp) are compiled by the console toolchain
-# (build-gp2x/bin/gp2x-g++: old ABI, ARMv4T, static, no C++ runtime) at the
-# game's own optimisation, linked with the console build's game libraries and
-# its own SDL, SDL_image and SDL_mixer, and run on qemu's ARMv4T core. The
-# plugin counts every instruction from the entry of chooseMove or drawFrame to
-# its return, callees and SDL's blitters included. Also prints the .gpe's size.
+# The drivers of tools/armel-count.sh (tools/qemu-icount/count.sh) are compiled
+# by the console toolchain (build-gp2x/bin/gp2x-g++: old ABI, ARMv4T, static,
+# no C++ runtime) at the game's own optimisation, linked with the console
+# build's game libraries and its own SDL, SDL_image and SDL_mixer, and run on
+# qemu's ARMv4T core. The plugin counts every instruction from the entry of
+# chooseMove or drawFrame to its return, callees and SDL's blitters included.
+# Also prints the .gpe's size.
 set -eu
 cd "$(dirname "$0")/.."
-ROOT=$(pwd)
-BUILD=$ROOT/build-gp2x
+BUILD=$(pwd)/build-gp2x
 OUT=$BUILD/count
 GAME=$BUILD/game
 
@@ -30,36 +29,14 @@ mkdir -p "$OUT"
 tools/qemu-icount/selftest.sh "$OUT/qemu-icount" >/dev/null
 PLUGIN=$OUT/qemu-icount/libicount.so
 
-CXX=$BUILD/bin/gp2x-g++
-# The game's own build type (RelWithDebInfo) and warnings.
-CXXFLAGS="-O2 -g -DNDEBUG -std=gnu++17 -Wall -Wextra -Wpedantic -Wshadow -Werror"
 SDL_FLAGS=$(PKG_CONFIG_DIR='' PKG_CONFIG_SYSROOT_DIR='' PKG_CONFIG_PATH='' \
   PKG_CONFIG_LIBDIR="$BUILD/prefix/lib/pkgconfig:$BUILD/prefix/share/pkgconfig" \
   pkg-config --static --cflags --libs SDL_image SDL_mixer sdl)
-
-# shellcheck disable=SC2086
-"$CXX" $CXXFLAGS -Irules -Ibench -o "$OUT/reply_cost" bench/reply_cost.cpp bench/reference_search.cpp "$RULES_LIB"
-# shellcheck disable=SC2086
-"$CXX" $CXXFLAGS -Irules -Ishell -Ibench -o "$OUT/arm_frame_cost" bench/arm_frame_cost.cpp bench/frame_scene.cpp \
-  "$SHELL_LIB" "$RULES_LIB" $SDL_FLAGS
-
+# shellcheck source=tools/qemu-icount/count.sh
 . tools/qemu-icount/count.sh
-# count FUNCTION CALL PROGRAM ARGS...: the instructions of the CALL-th call of FUNCTION.
-count() {
-  function=$1 call=$2
-  shift 2
-  count_call "$PLUGIN" "$OUT" "$function" "$call" -cpu ti925t "$@"
-}
-
-reply=$(count chooseMove 1 "$OUT/reply_cost" fast)
-straightforward=$(count straightforwardChoose 1 "$OUT/reply_cost" straightforward)
+build_count_drivers "$BUILD/bin/gp2x-g++" -std=gnu++17
 echo "| Cost (console build, qemu-arm -cpu ti925t) | ARM instructions |"
 echo "|---|---:|"
-echo "| costliest reply (chooseMove, one X at index 1) | $reply |"
-echo "| the same reply, straightforward reference search | $straightforward |"
-for scene in opening full won lost; do
-  frame=$(count drawFrame 2 "$OUT/arm_frame_cost" data "$scene")
-  echo "| one frame, $scene (drawFrame, after one warm-up frame) | $frame |"
-done
+count_costs "$PLUGIN" -cpu ti925t
 unzip -p "$BUILD/noughts-gp2x.zip" noughts/noughts.gpe >"$OUT/noughts.gpe"
 echo "| noughts.gpe in the zip (bytes) | $(wc -c <"$OUT/noughts.gpe") |"

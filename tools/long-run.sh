@@ -13,7 +13,7 @@
 # Needs Xvfb, xdotool, ImageMagick and valgrind (tools/setup-debian.sh installs
 # them). Not part of the test command: it takes minutes.
 set -u
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || { echo "long-run.sh: cannot enter the repository (from $0)" >&2; exit 2; }
 ROOT=$(pwd)
 MINUTES=${1:-10}
 MEMCHECK_SECONDS=${2:-60}
@@ -25,6 +25,7 @@ SUMMARY="$OUT/summary.txt"
 : >"$SUMMARY"
 # fail, wait_for_exit, start_xvfb and the processes started: the helpers of the
 # tests that run the game from outside. Failures land in the summary too.
+# shellcheck source=tests/outside/lib.sh
 . tests/outside/lib.sh
 FAILURE_LOG=$SUMMARY
 

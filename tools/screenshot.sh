@@ -18,9 +18,14 @@ fi
 GAME="$ROOT/$BUILD_DIR/shell/noughts"
 [ -x "$GAME" ] || GAME="$BUILD_DIR/shell/noughts"
 
-# Xvfb and the processes started: the helpers of the tests that run the game
-# from outside. Xvfb's log goes to a folder of its own.
+# Xvfb, the processes started, and the frames composed from the game's own
+# pictures to wait for: the helpers of the tests that run the game from
+# outside. Their files go to a folder of their own.
 OUT=$(mktemp -d "${TMPDIR:-/tmp}/noughts-screenshot.XXXXXX")
+# The game loads data/ from its working directory: the build's desktop data
+# folder, as tools/play.sh uses; the expected frames are composed from it.
+DATA=$(cd "$BUILD_DIR/desktop/data" && pwd)
+# shellcheck source=tests/outside/lib.sh
 . tests/outside/lib.sh
 cleanup() {
   stop_started
@@ -29,36 +34,38 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb
 
-# The game loads data/ from its working directory: the build's desktop data
-# folder, as tools/play.sh uses. One window pixel per screen pixel, no sound.
-(cd "$BUILD_DIR/desktop" && SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1 exec timeout 60 "$GAME" >/dev/null 2>&1) &
+# One window pixel per screen pixel, no sound.
+(cd "$DATA/.." && SDL_AUDIODRIVER=dummy SDL12COMPAT_WINDOW_SCALING=1 exec timeout 60 "$GAME" >"$OUT/game.log" 2>&1) &
 PIDS_TO_STOP="$PIDS_TO_STOP $!"
+find_game_window 30 "$OUT/game.log"
 
-window=$(xdotool search --sync --onlyvisible --name Noughts | head -n 1)
-xdotool windowfocus --sync "$window"
-sleep 0.5
-
-press() {
-  xdotool key --window "$window" "$1"
-  sleep 0.3
+# Each step waits until the window shows what it must, so the capture is of
+# the won game and nothing earlier. X top-left, the computer answers below it;
+# X bottom-left, the computer takes the top-middle; X in the middle (keypad 9,
+# up-right), the computer cannot block both diagonals; X top-right wins. The
+# banner shows over the board.
+steps=0
+step() { # keys... -- frame items...
+  local keys=()
+  while [ "$1" != "--" ]; do
+    keys+=("$1")
+    shift
+  done
+  shift
+  xdotool key --window "$WINDOW" --delay 60 "${keys[@]}"
+  steps=$((steps + 1))
+  expect_frame "step-$steps" "$@" || { echo "screenshot.sh: the game did not play as expected; nothing written" >&2; exit 1; }
 }
-# X top-left, the computer answers below it; X bottom-left, the computer takes
-# the top-middle; X in the middle (keypad 9, up-right), the computer cannot
-# block both diagonals; X top-right wins. The banner shows over the board.
-press Return
-press Down
-press Down
-press Return
-press KP_Prior
-press space
-press KP_Prior
-press space
-sleep 0.5
+expect_frame start "pen 0 0" "bar 5" || { echo "screenshot.sh: no first frame; nothing written" >&2; exit 1; }
+step Return -- "x 0 0" "o 0 1" "pen 0 0" "bar 5"
+step Down Down Return -- "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 5"
+step KP_Prior space -- "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1" "bar 5"
+step KP_Prior space -- "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
 
-eval "$(xdotool getwindowgeometry --shell "$window")"
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ROOT/docs/screenshot.tmp.png"
 convert "$ROOT/docs/screenshot.tmp.png" -strip -define png:exclude-chunks=date,time "PNG24:$SHOT"
 rm -f "$ROOT/docs/screenshot.tmp.png"
 
-xdotool key --window "$window" Escape || true
+xdotool key --window "$WINDOW" Escape || true
 echo "wrote $SHOT (${WIDTH}x${HEIGHT})"

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The console game from the zip under qemu-arm -cpu ti925t: a scripted game on a stand-in pad, a missing picture and missing music, each ending in the hand-off to a stand-in menu, and every run's system calls checked.
+# The console game from the zip under qemu-arm -cpu ti925t: a scripted game on a stand-in pad, a missing picture and missing music, each ending in the hand-off to the menu, and every run's system calls checked.
 #
 # Usage: game_test.sh ZIP ELF OUT
 #   ZIP  noughts-gp2x.zip; its noughts/ folder is the game's working directory
@@ -10,29 +10,25 @@
 # - qemu-arm -L ROOT looks the paths of open() up under ROOT first, so
 #   ROOT/dev/GPIO, a regular 4-byte file, stands in for the pad device. The
 #   game's pad driver reads 4 bytes at offset 0 at every poll.
-# - qemu-arm maps neither chdir() nor execve() under ROOT: the game's
-#   chdir("/usr/gp2x") and execl("/usr/gp2x/gp2xmenu") reach the machine's own
-#   paths, and the exec'ed program runs natively. So the test runs in a private
-#   mount namespace (unshare -m) where an overlay on /usr adds
-#   /usr/gp2x/gp2xmenu, a shell script that records how it was started and
-#   exits with status 7; the machine's /usr is not touched.
 # - SDL's dummy video driver shows nothing, so the game runs under qemu's
 #   debugger port, and gdb-multiarch with tests/gp2x/pad_driver.py stops it at
 #   every SDL_Flip, saves the screen surface's pixels and only then writes the
 #   next pad state. Each state is read before the next frame is drawn, with no
 #   timed waits; the frames are held against frames composed from the game's
 #   own pictures (tests/outside/lib.sh).
+# - qemu-arm maps neither chdir() nor execve() under ROOT: the game's
+#   chdir("/usr/gp2x") and execl("/usr/gp2x/gp2xmenu") would reach the
+#   machine's own paths, and an exec'ed program would run natively. So the
+#   same gdb session stops at the program's own system-call instructions for
+#   chdir and execve (found in its disassembly) and at Mix_CloseAudio, notes
+#   each with its arguments, and kills the game at the execve, before the
+#   kernel sees it. The hand-off is then held against the console's: the audio
+#   closed, chdir("/usr/gp2x"), the menu's path and arguments, in that order.
+#   No root, mount namespace or file outside the test's folder is needed.
 # - qemu's -d strace log of each run goes through tests/gp2x/strace_check.sh.
 set -u
 ZIP=$1 ELF=$2 OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
-
-if [ -z "${GP2X_GAME_TEST_NAMESPACE:-}" ]; then
-  as_root=-m
-  [ "$(id -u)" -eq 0 ] || as_root="-r -m"
-  # shellcheck disable=SC2086
-  exec env GP2X_GAME_TEST_NAMESPACE=1 unshare $as_root --propagation private bash "$0" "$@"
-fi
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
@@ -41,9 +37,10 @@ ZIP=$(cd "$(dirname "$ZIP")" && pwd)/$(basename "$ZIP")
 # The pictures tests/outside/lib.sh composes the expected frames from: the zip's.
 # shellcheck disable=SC2034
 DATA=$OUT/unpacked/noughts/data
+# shellcheck source=tests/outside/lib.sh
 . "$HERE/../outside/lib.sh"
 trap stop_started EXIT
-for tool in qemu-arm gdb-multiarch unzip convert compare arm-linux-gnueabi-objcopy; do
+for tool in qemu-arm gdb-multiarch unzip convert compare arm-linux-gnueabi-objcopy arm-linux-gnueabi-objdump; do
   command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
 done
 
@@ -53,20 +50,31 @@ arm-linux-gnueabi-objcopy -O binary "$ELF" "$OUT/elf.bin"
 arm-linux-gnueabi-objcopy -O binary "$OUT/unpacked/noughts/noughts.gpe" "$OUT/gpe.bin"
 cmp -s "$OUT/elf.bin" "$OUT/gpe.bin" || { fail "noughts.gpe is not $ELF stripped: the symbols would lie"; finish; }
 
-echo "== the stand-in menu at /usr/gp2x/gp2xmenu (private mount namespace)"
-mkdir -p "$OUT/menu-fs"
-mount -t tmpfs tmpfs "$OUT/menu-fs" || { fail "cannot mount a tmpfs in the private namespace"; finish; }
-mkdir -p "$OUT/menu-fs/upper/gp2x" "$OUT/menu-fs/work"
-cp "$HERE/gp2xmenu.sh" "$OUT/menu-fs/upper/gp2x/gp2xmenu"
-mount -t overlay overlay -o "lowerdir=/usr,upperdir=$OUT/menu-fs/upper,workdir=$OUT/menu-fs/work" /usr ||
-  { fail "cannot lay the stand-in menu over /usr"; finish; }
-[ -x /usr/gp2x/gp2xmenu ] || { fail "the stand-in menu is not at /usr/gp2x/gp2xmenu"; finish; }
+# The old ABI names the call in the instruction: swi 0x900000 + 12 is chdir,
+# + 11 execve (objdump writes swi as svc).
+swi_addresses() { # number
+  arm-linux-gnueabi-objdump -d "$ELF" |
+    awk -v call="$(printf '0x%08x' $((0x900000 + $1)))" '$3 ~ /^svc/ && $4 == call { sub(/:$/, "", $1); printf "%s%s", sep, $1; sep = " " }'
+}
+SWI_CHDIR=$(swi_addresses 12)
+SWI_EXECVE=$(swi_addresses 11)
+if [ -z "$SWI_CHDIR" ] || [ -z "$SWI_EXECVE" ]; then
+  fail "no system-call instruction for chdir or execve in $ELF: the hand-off cannot be caught"
+  finish
+fi
+echo "system calls caught: chdir at $SWI_CHDIR; execve at $SWI_EXECVE"
 
 ROOT=$OUT/root
 mkdir -p "$ROOT/dev"
 # The F-100 pad reads the bits above its 19 buttons as 1; the driver must mask them.
 UNUSED_BITS=0xFFF80000
-MENU_LOG_EXPECTED="menu: /usr/gp2x/gp2xmenu, 0 arguments, in /usr/gp2x"
+# The hand-off as the console's menu needs it (the desktop's spy sees the same
+# in tests/outside/lib.sh's HANDOFF_LOG): the sound device closed, then the
+# menu's folder as working directory, then the menu with its path alone as
+# argument, and nothing else of these calls before or between.
+HANDOFF_EXPECTED="Mix_CloseAudio
+chdir /usr/gp2x
+execve $MENU_PROGRAM $MENU_PROGRAM NULL"
 
 # play NAME SCRIPT [FILE-TO-REMOVE]: the game in $OUT/NAME (a copy of the zip's
 # noughts/ folder), driven by SCRIPT; sets DIR, STATUS and FLIPS.
@@ -78,17 +86,14 @@ play() {
   mkdir -p "$DIR/frames"
   printf '\0\0\0\0' >"$ROOT/dev/GPIO"
   rm -f "$DIR/gdb.sock"
-  (cd "$DIR" && exec timeout -k 5 300 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GP2X_MENU_LOG="$DIR/menu.log" \
+  (cd "$DIR" && exec timeout -k 5 300 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     qemu-arm -cpu ti925t -L "$ROOT" -g "$DIR/gdb.sock" -D "$DIR/strace.log" -d strace ./noughts.gpe \
     >"$DIR/stdout" 2>"$DIR/stderr") &
   local qemu=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $qemu"
-  local tries=300
-  while [ "$tries" -gt 0 ] && ! [ -S "$DIR/gdb.sock" ]; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
+  wait_until 30 test -S "$DIR/gdb.sock" || fail "$name: qemu opened no debugger port"
   PAD_DEVICE="$ROOT/dev/GPIO" PAD_SCRIPT="$script" PAD_FRAMES="$DIR/frames" PAD_UNUSED=$UNUSED_BITS \
+    PAD_HANDOFF="$DIR/handoff.log" PAD_SWI_CHDIR="$SWI_CHDIR" PAD_SWI_EXECVE="$SWI_EXECVE" \
     timeout -k 5 300 gdb-multiarch -batch -nx -ex "file $ELF" -ex "target remote $DIR/gdb.sock" \
     -x "$HERE/pad_driver.py" >"$DIR/gdb.log" 2>&1
   wait "$qemu"
@@ -112,13 +117,23 @@ check_frame() {
     fail "$(basename "$DIR"): flip $n shows something else than ${*} ($count pixels differ; see $shot)"
 }
 
-# The hand-off: the menu ran from /usr/gp2x, and the game's last two calls were the chdir and the exec.
+# What qemu prints on its standard error when the debugger kills the program.
+KILLED_BY_DEBUGGER="qemu-arm: QEMU: Terminated via GDBstub"
+
+# The game's own standard error: qemu's stderr without that line.
+game_stderr() {
+  grep -vxF "$KILLED_BY_DEBUGGER" "$DIR/stderr"
+}
+
+# The hand-off: the calls in the console's order, ending in the menu's execve,
+# where the driver ended the game; so no program was exec'ed on this machine.
 check_handoff() {
-  check_eq "$(basename "$DIR"): the menu's status is the game's" 7 "$STATUS"
-  check_eq "$(basename "$DIR"): how the menu was started" "$MENU_LOG_EXPECTED" "$(cat "$DIR/menu.log" 2>/dev/null)"
-  check_match "$(basename "$DIR"): the game's last calls" \
-    '[0-9]+ chdir\("/usr/gp2x"\) = 0
-[0-9]+ execve\("/usr/gp2x/gp2xmenu",\{"/usr/gp2x/gp2xmenu",NULL\}\)' "$(tail -n 2 "$DIR/strace.log")"
+  local name
+  name=$(basename "$DIR")
+  check_eq "$name: the hand-off's calls (audio closed, working directory, the menu's path and arguments)" \
+    "$HANDOFF_EXPECTED" "$(cat "$DIR/handoff.log" 2>/dev/null)"
+  check_eq "$name: ended by the driver at the execve" "0 $KILLED_BY_DEBUGGER" "$STATUS $(tail -n 1 "$DIR/stderr")"
+  check_eq "$name: no execve let through" "" "$(grep '^[0-9]* execve(' "$DIR/strace.log")"
 }
 
 # qemu refuses the LinuxThreads clone that starts SDL's audio thread, so the
@@ -199,7 +214,7 @@ done
 count=$(differing_pixels "$DIR/frames/frame-1.ppm" "$DIR/frames/expected-2.png")
 [ "$count" -gt 200 ] 2>/dev/null || fail "game: the frame before the computer's answer passes for the one after it"
 check_handoff
-check_eq "game: nothing on stderr" "" "$(cat "$DIR/stderr")"
+check_eq "game: nothing on stderr" "" "$(game_stderr)"
 check_eq "game: the music messages" "$NO_DEVICE_MESSAGES" "$(cat "$DIR/stdout")"
 check_no_audio_thread
 # The pad stand-in was opened under the -L root and read at every poll, 4 bytes at a time.
@@ -212,7 +227,7 @@ check_calls
 echo "== a missing picture: one line naming it, then the hand-off"
 play missing-picture "" x.png
 check_eq "missing-picture: no frame" 0 "$FLIPS"
-check_match "missing-picture: one line naming it" "Could not load data/x\.png: [^"$'\n'"]+" "$(cat "$DIR/stderr")"
+check_match "missing-picture: one line naming it" "Could not load data/x\.png: [^"$'\n'"]+" "$(game_stderr)"
 check_eq "missing-picture: the music messages" "$NO_DEVICE_MESSAGES" "$(cat "$DIR/stdout")"
 check_no_audio_thread
 check_handoff
@@ -225,7 +240,7 @@ check_frame 2 "pen 0 0" "bar 5"
 check_eq "missing-music: the music messages" 'Mix_LoadMUS("music.mp3"): Couldn'"'"'t open '"'"'data/zubMelody.wav'"'"'
 Mix_PlayMusic: Audio device hasn'"'"'t been opened' "$(cat "$DIR/stdout")"
 check_no_audio_thread
-check_eq "missing-music: nothing on stderr" "" "$(cat "$DIR/stderr")"
+check_eq "missing-music: nothing on stderr" "" "$(game_stderr)"
 check_handoff
 check_calls
 

@@ -1,4 +1,4 @@
-# Plays the emulated console game from gdb: at every SDL_Flip it saves the screen and writes the next pad state into the stand-in /dev/GPIO.
+# Plays the emulated console game from gdb: at every SDL_Flip it saves the screen and writes the next pad state into the stand-in /dev/GPIO; at the hand-off it notes the calls and ends the game before its exec.
 #
 # Loaded by gdb-multiarch (gdb -x pad_driver.py) attached to qemu-arm's
 # debugger port, with the unstripped program's symbols. Settings come from the
@@ -9,9 +9,20 @@
 #   PAD_FRAMES   folder for the screens, frame-N.ppm for the N-th flip (from 0)
 #   PAD_UNUSED   the bits the console's pad sets beyond its 19 buttons
 #                (the F-100 reads them as 1); written with every state
+#   PAD_HANDOFF  file for the hand-off's calls, one line each, in the order
+#                they come: "Mix_CloseAudio", "chdir PATH", and last
+#                "execve PATH ARGUMENT... NULL"
+#   PAD_SWI_CHDIR, PAD_SWI_EXECVE  the addresses of the program's system-call
+#                instructions for chdir and execve (swi 0x90000c, 0x90000b),
+#                separated by spaces
 # The state written at flip N is what the game reads before it draws flip N+1,
 # so frame N+1 shows what it did. Nothing is timed: the game is stopped while
 # its pad changes and its screen is read.
+#
+# The hand-off is caught at the system calls themselves, whatever C function
+# makes them: qemu carries chdir and execve out on this machine's own paths,
+# so the execve is never let through (the program is killed there) and the
+# chdir's path is taken from its argument.
 import os
 import struct
 
@@ -62,22 +73,89 @@ def save_screen(path):
         out.write(rgb)
 
 
+def read_string(address):
+    text = bytearray()
+    inferior = gdb.selected_inferior()
+    while len(text) < 4096:
+        byte = bytes(inferior.read_memory(address + len(text), 1))
+        if byte == b"\0":
+            break
+        text += byte
+    return text.decode("latin-1")
+
+
+def register(name):
+    return int(gdb.parse_and_eval("$" + name)) & 0xFFFFFFFF
+
+
+def execve_line():
+    # execve(path, argv, envp) at its swi: r0 the path, r1 the NULL-ended list.
+    words = ["execve", read_string(register("r0"))]
+    argv = register("r1")
+    inferior = gdb.selected_inferior()
+    for index in range(64):
+        (pointer,) = struct.unpack("<I", bytes(inferior.read_memory(argv + 4 * index, 4)))
+        if pointer == 0:
+            words.append("NULL")
+            break
+        words.append(read_string(pointer))
+    return " ".join(words)
+
+
+class NotingBreakpoint(gdb.Breakpoint):
+    """Notes a call in the hand-off log and lets the game go on."""
+
+    def __init__(self, location, log, note):
+        super().__init__(location, internal=True)
+        self.log = log
+        self.note = note
+
+    def stop(self):
+        self.log.write(self.note() + "\n")
+        self.log.flush()
+        return False
+
+
+def addresses(name):
+    return [int(word, 16) for word in os.environ.get(name, "").split()]
+
+
 def main():
     device = os.environ["PAD_DEVICE"]
     script = os.environ["PAD_SCRIPT"].split()
     frames = os.environ["PAD_FRAMES"]
+    log = open(os.environ["PAD_HANDOFF"], "w")
+    chdir_calls = addresses("PAD_SWI_CHDIR")
+    execve_calls = addresses("PAD_SWI_EXECVE")
+    if not chdir_calls or not execve_calls:
+        print("pad driver: no chdir or execve system call given (PAD_SWI_CHDIR, PAD_SWI_EXECVE)")
+        gdb.execute("kill")
+        return
     gdb.execute("set pagination off")
     gdb.Breakpoint("SDL_Flip", internal=True)
+    NotingBreakpoint("Mix_CloseAudio", log, lambda: "Mix_CloseAudio")
+    for address in chdir_calls:
+        NotingBreakpoint("*0x%x" % address, log, lambda: "chdir " + read_string(register("r0")))
+    for address in execve_calls:
+        gdb.Breakpoint("*0x%x" % address, internal=True)
     flip = 0
     while True:
         try:
             gdb.execute("continue", to_string=True)
         except gdb.error as error:
-            # The game replaced itself (the hand-off) or ended: the port is gone.
+            # The game ended without reaching an execve: the port is gone.
             print("pad driver: the game left after %d flips (%s)" % (flip, str(error).strip()))
             return
         if not gdb.selected_inferior().pid:
             print("pad driver: the game left after %d flips" % flip)
+            return
+        if register("pc") in execve_calls:
+            # The hand-off: noted, then ended here, before the kernel (this
+            # machine's, under qemu) would run whatever the path names.
+            log.write(execve_line() + "\n")
+            log.close()
+            print("pad driver: the game left after %d flips (stopped at its execve)" % flip)
+            gdb.execute("kill")
             return
         save_screen(os.path.join(frames, "frame-%d.ppm" % flip))
         if flip < len(script):

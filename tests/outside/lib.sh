@@ -1,8 +1,12 @@
+#!/bin/bash
 # The shell side of running the real game from outside: checks, the processes started, working folders, the spy, Xvfb and frames composed to compare with the window.
-# Sourced by the scripts that drive Xvfb and xdotool (tests/e2e/), by the
-# install test, and by tools/long-run.sh and tools/screenshot.sh. Every helper
+# Sourced, never run, by the bash scripts that drive Xvfb and xdotool
+# (tests/e2e/), by the install test, the console's game test, and by
+# tools/long-run.sh and tools/screenshot.sh. Every helper
 # reports through fail and the caller's exit status; the C++ side of the same
 # job is tests/outside/run_game.h.
+# Its variables are for the sourcing scripts to read, so none looks used here:
+# shellcheck disable=SC2034
 
 FAILURES=0
 PIDS_TO_STOP=""
@@ -76,17 +80,20 @@ wait_for_exit() { # pid seconds
   return $result
 }
 
+# Runs the command every 0.1 s until it succeeds, for up to $1 seconds.
+wait_until() { # seconds command...
+  local tries=$(($1 * 10))
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
 # Waits up to $3 seconds for a line in a file.
 wait_for_line() { # file line seconds
-  local tries=$(($3 * 10))
-  while [ "$tries" -gt 0 ]; do
-    if [ -f "$1" ] && grep -qx -- "$2" "$1"; then
-      return 0
-    fi
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
+  wait_until "$3" grep -qxs -- "$2" "$1"
 }
 
 # The game's data files, in the order it loads the pictures.
@@ -135,16 +142,12 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayfile" 2>"$OUT/xvfb.log" &
   XVFB_PID=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
-  local tries=200
-  while [ "$tries" -gt 0 ] && ! [ -s "$displayfile" ]; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  if ! [ -s "$displayfile" ]; then
+  if ! wait_until 20 test -s "$displayfile"; then
     fail "Xvfb did not start (see $OUT/xvfb.log)"
     finish
   fi
-  export DISPLAY=":$(head -n 1 "$displayfile")"
+  DISPLAY=":$(head -n 1 "$displayfile")"
+  export DISPLAY
 }
 
 # Waits up to $1 seconds for the game's window, titled Noughts, and gives it
