@@ -83,14 +83,15 @@ echo "== versions.txt"
 GAME_VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$GAME/CMakeCache.txt")
 [ -n "$GAME_VERSION" ] || die "no project version in $GAME/CMakeCache.txt"
 COMMIT=$(git -C "$ROOT" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)")
-for part in toolchain libs; do
-  [ -f "$BUILD/versions.d/$part.txt" ] || die "no $BUILD/versions.d/$part.txt: tools/gp2x-$part.sh did not finish"
+for part in toolchain compiler libs; do
+  [ -f "$BUILD/versions.d/$part.txt" ] || die "no $BUILD/versions.d/$part.txt: tools/gp2x-toolchain.sh or tools/gp2x-libs.sh did not finish"
 done
 {
   echo "Noughts $GAME_VERSION for the GP2X: what noughts.gpe is built from"
   echo
+  echo "Linked into noughts.gpe:"
   echo "  the game   Noughts $GAME_VERSION, source tree at commit $COMMIT"
-  cat "$BUILD/versions.d/toolchain.txt" "$BUILD/versions.d/libs.txt"
+  cat "$BUILD/versions.d/toolchain.txt" "$BUILD/versions.d/libs.txt" "$BUILD/versions.d/compiler.txt"
   echo "Built by tools/gp2x-build.sh on Debian $(cat /etc/debian_version 2>/dev/null || echo '(unknown)')."
 } > "$VERSIONS.new"
 write_if_changed "$VERSIONS"
@@ -129,6 +130,10 @@ Rebuilding with a changed library
   change the scripts to use another source), and run tools/gp2x-build.sh on
   Debian 12: it rebuilds the libraries from source and links a new
   noughts.gpe with them, using nothing but Debian's packages.
+  libgcc is under the GNU General Public License 3 with the GCC Runtime
+  Library Exception (libgcc/copyright), which puts no condition on a program
+  compiled with it; zlib, libpng and SDL_mixer are under permissive licences
+  that ask only for their notices, kept here.
 EOF
 } > "$SOURCES_NOTE.new"
 write_if_changed "$SOURCES_NOTE"

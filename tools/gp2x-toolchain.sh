@@ -22,7 +22,8 @@
 # is required. The wrappers quote every path: BUILD_DIR may hold spaces.
 # Only BUILD_DIR/sysroot (built aside in sysroot.new), BUILD_DIR/bin,
 # BUILD_DIR/src/uclibc-ng*, BUILD_DIR/licences/{uClibc-ng,libgcc} (licence
-# texts for the zip) and BUILD_DIR/versions.d/toolchain.txt are written.
+# texts for the zip) and BUILD_DIR/versions.d/{toolchain,compiler}.txt are
+# written.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -236,16 +237,19 @@ cat > "$BUILD/versions.d/toolchain.txt.new" <<EOF
              $(dpkg-query -W -f='${source:Package}' "$UCLIBC_PACKAGE")), $UCLIBC_TARBALL,
              with the project's patches gp2x/patches/uclibc/
   libgcc     Debian's package gcc-arm-none-eabi $(package_version gcc-arm-none-eabi) (its ARMv4T libgcc.a), unchanged
-Compiled by Debian's $GCC_PACKAGE $(package_version "$GCC_PACKAGE") in old-ABI mode.
 EOF
 write_if_changed "$BUILD/versions.d/toolchain.txt"
+echo "Compiled by Debian's $GCC_PACKAGE $(package_version "$GCC_PACKAGE") in old-ABI mode." > "$BUILD/versions.d/compiler.txt.new"
+write_if_changed "$BUILD/versions.d/compiler.txt"
 
 # ---------------------------------------------------------------- wrappers
 # A GCC specs file takes the link over: the sysroot's crt files, its libc and
 # the ARMv4T libgcc, its library folder as the only search path (never
 # Debian's armel libraries or libstdc++), a static link. Objects of the
 # EABI libgcc carry EABI version 5 in their flags; --no-warn-mismatch lets the
-# old-ABI program (version 0, taken from crt1.o) link with them.
+# old-ABI program (version 0, taken from crt1.o) link with them. libgcc is
+# named -lgcc, found in the one search folder: GCC also hands the libgcc spec
+# to its linker plugin, which splits a path at its spaces.
 SPECS=$SYSROOT/usr/lib/gp2x.specs
 # A path as one word of a specs file (a backslash makes a space, or itself,
 # an ordinary character there) and as one word of a shell script.
@@ -264,7 +268,7 @@ $SPEC_LIB/crtn.o
 --start-group %{pthread:-lpthread} -lc --end-group
 
 *libgcc:
-$SPEC_LIB/libgcc.a
+-lgcc
 
 *link_libgcc:
 -L$SPEC_LIB
