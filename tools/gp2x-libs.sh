@@ -44,6 +44,13 @@ ROOT=$(pwd)
 
 BUILD=${1:-$ROOT/build-gp2x}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+# configure and libtool split their paths at spaces: stop with the reason
+# rather than midway through a library's configure (the toolchain itself
+# works in such a folder).
+case $BUILD in
+  *[[:space:]]*) echo "gp2x-libs: the build folder's path holds a space ($BUILD): the libraries'" \
+    "configure scripts and libtool cannot build there; choose a folder without one" >&2; exit 1 ;;
+esac
 BIN=$BUILD/bin
 SYSROOT=$BUILD/sysroot
 PREFIX=$BUILD/prefix

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Proves two things of tools/gp2x-toolchain.sh: it stops, checking nothing, where qemu-arm is missing; its wrappers compile and link in a folder whose path has a space.
+# Proves that tools/gp2x-toolchain.sh stops, checking nothing, where qemu-arm is missing, and that its wrappers compile and link in a folder whose path has a space.
 #
 # Usage: toolchain_test.sh BUILD_DIR OUT_DIR
 #
@@ -8,7 +8,9 @@
 # library's key does not depend on the folder, so nothing is rebuilt, while
 # the wrappers, the specs file and every check of the script (the C and C++
 # programs and libgcc helpers run under qemu-arm -cpu ti925t) are made anew
-# with paths that hold spaces. A small program is then built there too.
+# with paths that hold spaces. A small program is then built there too, and
+# tools/gp2x-libs.sh, whose autotools builds cannot work there, must stop at
+# once saying why.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
@@ -61,6 +63,13 @@ else
       fail "the program $tool built in '$SPACED' does not print 42"
     fi
   done
+  # The libraries' autotools builds cannot follow: they must say so at once.
+  if sh "$ROOT/tools/gp2x-libs.sh" "$SPACED" >"$OUT/spaced-libs.out" 2>&1; then
+    fail "tools/gp2x-libs.sh claims to have built in '$SPACED'"
+  elif ! grep -q "path holds a space" "$OUT/spaced-libs.out" || [ -e "$SPACED/prefix" ]; then
+    fail "tools/gp2x-libs.sh did not stop at once in '$SPACED':"
+    cat "$OUT/spaced-libs.out" >&2
+  fi
 fi
 
 if [ "$failures" -ne 0 ]; then
