@@ -12,6 +12,7 @@ VERSIONED_FILES=(
   packaging/noughts.6.in
   packaging/org.example.noughts.metainfo.xml
   packaging/debian/changelog
+  gp2x/readme.txt
 )
 NEW_VERSION=4.7.11
 

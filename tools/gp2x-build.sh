@@ -5,12 +5,23 @@
 #
 # Steps, each reusing what an earlier run left in BUILD_DIR:
 #   1. tools/gp2x-toolchain.sh: the old-ABI compilers and C library (bin/, sysroot/)
-#   2. tools/gp2x-libs.sh: zlib, libpng, SDL 1.2, SDL_image, SDL_mixer (prefix/)
+#   2. tools/gp2x-libs.sh: zlib, libpng, SDL 1.2, SDL_mixer and the PNG loader
+#      (prefix/), from the versions Debian's archive serves today
 #   3. the game alone (no tests, benchmarks or makers) with
 #      gp2x/toolchain/gp2x.cmake into game/; the unstripped program is kept
 #      as noughts.elf
-#   4. noughts-gp2x.zip: noughts/noughts.gpe (stripped) and noughts/data/ with
-#      the seven files the game loads
+#   4. versions.txt: what noughts.gpe is built from (the game's version and
+#      commit, every library's Debian package and version, the patches)
+#   5. noughts-gp2x.zip, one folder noughts/ holding
+#        noughts.gpe          the game, stripped
+#        readme.txt           for the player (game/gp2x/readme.txt, made by
+#                             CMake from gp2x/readme.txt.in)
+#        data/                the six pictures and the tune the game loads
+#        licences/            the licence texts of everything linked into
+#                             noughts.gpe, taken from the sources it was built
+#                             from, and sources.txt: versions.txt with where to
+#                             get each source and how to rebuild with a
+#                             changed library (the LGPL's terms)
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -21,6 +32,12 @@ JOBS=${GP2X_JOBS:-2}
 GAME=$BUILD/game
 ELF=$BUILD/noughts.elf
 ZIP=$BUILD/noughts-gp2x.zip
+VERSIONS=$BUILD/versions.txt
+LICENCES=$BUILD/licences
+# The licence folders the toolchain and library scripts fill, and the files of
+# each that go into the zip.
+LICENCE_FILES="uClibc-ng/COPYING.LIB uClibc-ng/copyright libgcc/copyright zlib/LICENSE zlib/copyright
+  libpng/LICENSE libpng/copyright SDL/COPYING SDL/copyright SDL_mixer/COPYING SDL_mixer/copyright"
 # The files the game loads, relative to its working directory.
 DATA_FILES="bg.png pen.png x.png o.png win.png loose.png zubMelody.wav"
 
@@ -55,22 +72,97 @@ PROGRAM=$GAME/shell/noughts
 if ! cmp -s "$PROGRAM" "$ELF"; then
   cp "$PROGRAM" "$ELF"
 fi
+README=$GAME/gp2x/readme.txt
+[ -f "$README" ] || die "configuring the game made no $README"
+
+write_if_changed() {
+  if [ -f "$1" ] && cmp -s "$1" "$1.new"; then rm -f "$1.new"; else mv "$1.new" "$1"; fi
+}
+
+echo "== versions.txt"
+GAME_VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$GAME/CMakeCache.txt")
+[ -n "$GAME_VERSION" ] || die "no project version in $GAME/CMakeCache.txt"
+COMMIT=$(git -C "$ROOT" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)")
+for part in toolchain compiler libs; do
+  [ -f "$BUILD/versions.d/$part.txt" ] || die "no $BUILD/versions.d/$part.txt: tools/gp2x-toolchain.sh or tools/gp2x-libs.sh did not finish"
+done
+{
+  echo "Noughts $GAME_VERSION for the GP2X: what noughts.gpe is built from"
+  echo
+  echo "Linked into noughts.gpe:"
+  echo "  the game   Noughts $GAME_VERSION, source tree at commit $COMMIT"
+  cat "$BUILD/versions.d/toolchain.txt" "$BUILD/versions.d/libs.txt" "$BUILD/versions.d/compiler.txt"
+  echo "Built by tools/gp2x-build.sh on Debian $(cat /etc/debian_version 2>/dev/null || echo '(unknown)')."
+} > "$VERSIONS.new"
+write_if_changed "$VERSIONS"
+
+# The note on sources that the LGPL asks for: which sources, where, and how to
+# relink the game with a changed library.
+SOURCES_NOTE=$LICENCES/sources.txt
+{
+  cat "$VERSIONS"
+  cat <<'EOF'
+
+noughts.gpe is one statically linked program: the game's own code (the zlib
+licence, noughts/LICENSE) and the libraries above, each under its own licence,
+whose texts are in the folders beside this note (the upstream licence file and
+Debian's copyright file of each package).
+
+Where to get the sources
+  - The Debian source packages named above, at exactly those versions:
+    Debian's archive (with a deb-src line for Debian 12, "bookworm":
+    apt-get source PACKAGE=VERSION), and for every version Debian ever
+    published, snapshot.debian.org (https://snapshot.debian.org/package/
+    PACKAGE/VERSION/, the version without its "1:" epoch).
+  - uClibc-ng: the tarball in /usr/src of Debian's package uclibc-source
+    (the same places; its source package is named above).
+  - The project's patches to them (gp2x/patches/uclibc/, gp2x/patches/sdl/),
+    its pad driver for SDL (gp2x/pad/), its PNG loader (gp2x/image/) and the
+    scripts that build everything (tools/gp2x-build.sh, with
+    tools/gp2x-toolchain.sh and tools/gp2x-libs.sh): the Noughts source tree
+    at the version and commit above.
+
+Rebuilding with a changed library
+  uClibc-ng and SDL 1.2 are under the GNU Lesser General Public License 2.1
+  (uClibc-ng/COPYING.LIB, SDL/COPYING), and noughts.gpe links them
+  statically. To run the game with a changed version of either, take the
+  Noughts source tree, change the library (add a patch to gp2x/patches/, or
+  change the scripts to use another source), and run tools/gp2x-build.sh on
+  Debian 12: it rebuilds the libraries from source and links a new
+  noughts.gpe with them, using nothing but Debian's packages.
+  libgcc is under the GNU General Public License 3 with the GCC Runtime
+  Library Exception (libgcc/copyright), which puts no condition on a program
+  compiled with it; zlib, libpng and SDL_mixer are under permissive licences
+  that ask only for their notices, kept here.
+EOF
+} > "$SOURCES_NOTE.new"
+write_if_changed "$SOURCES_NOTE"
 
 echo "== the zip"
-inputs="$ELF"
+set -- "$ELF" "$README" "$ROOT/LICENSE" "$SOURCES_NOTE"
 for file in $DATA_FILES; do
   [ -f "data/$file" ] || die "data/$file is missing"
-  inputs="$inputs data/$file"
+  set -- "$@" "data/$file"
 done
-# shellcheck disable=SC2086
-if [ ! -f "$ZIP" ] || [ -n "$(find $inputs -newer "$ZIP")" ]; then
+for file in $LICENCE_FILES; do
+  [ -s "$LICENCES/$file" ] || die "no licence text $LICENCES/$file (made by tools/gp2x-toolchain.sh and tools/gp2x-libs.sh)"
+  set -- "$@" "$LICENCES/$file"
+done
+if [ ! -f "$ZIP" ] || [ -n "$(find "$@" -newer "$ZIP")" ]; then
   stage=$BUILD/zip-stage
   rm -rf "$stage"
-  mkdir -p "$stage/noughts/data"
+  mkdir -p "$stage/noughts/data" "$stage/noughts/licences/noughts"
   "$BUILD/bin/gp2x-strip" -o "$stage/noughts/noughts.gpe" "$ELF"
   chmod 755 "$stage/noughts/noughts.gpe"
+  cp "$README" "$stage/noughts/readme.txt"
   for file in $DATA_FILES; do
     cp "data/$file" "$stage/noughts/data/$file"
+  done
+  cp "$ROOT/LICENSE" "$stage/noughts/licences/noughts/LICENSE"
+  cp "$SOURCES_NOTE" "$stage/noughts/licences/sources.txt"
+  for file in $LICENCE_FILES; do
+    mkdir -p "$stage/noughts/licences/$(dirname "$file")"
+    cp "$LICENCES/$file" "$stage/noughts/licences/$file"
   done
   rm -f "$ZIP.new"
   (cd "$stage" && zip -q -X -r "$ZIP.new" noughts)
@@ -79,3 +171,5 @@ if [ ! -f "$ZIP" ] || [ -n "$(find $inputs -newer "$ZIP")" ]; then
 fi
 
 echo "Console build ready: $ZIP ($(wc -c < "$ZIP") bytes; noughts.gpe $(unzip -p "$ZIP" noughts/noughts.gpe | wc -c) bytes), unstripped $ELF"
+echo "Built from (versions.txt):"
+sed 's/^/  /' "$VERSIONS"

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the console's libraries (zlib, libpng, SDL 1.2, SDL_image, SDL_mixer) static into BUILD_DIR/prefix with the console toolchain.
+# Builds the console's libraries (zlib, libpng, SDL 1.2, SDL_mixer, the PNG loader with SDL_image's interface) static into BUILD_DIR/prefix with the console toolchain.
 #
 # Usage: tools/gp2x-libs.sh [BUILD_DIR]   (default: build-gp2x)
 #
@@ -8,8 +8,15 @@
 # `apt-get source` under a private apt configuration in BUILD_DIR/src-apt (the
 # machine's package sources as deb-src lines, its own lists and cache; the
 # machine's apt setup is left alone) and unpacked with Debian's own patches.
-# Pinned versions keep the project's patches applying.
-#   zlib        static, Debian's 1.2.13
+# No version is pinned: each library is built from the newest version of its
+# source package that the archive delivers when the script runs, so Debian's
+# security updates come in with the next build and a point release that
+# retires a version breaks nothing. A version the archive lists but does not
+# deliver (its files answer "not found") is passed over for the newest one it
+# does, and named in the notes. Where one of the project's patches does not
+# apply to the version served, the build stops naming the package, the
+# version and the patch (tools/gp2x-apply-patches.sh).
+#   zlib        static
 #   libpng      static, no NEON, no programs
 #   SDL 1.2     static; video fbcon + dummy; audio OSS dsp + disk + dummy;
 #               threads (LinuxThreads) without pthread semaphores; no loadso,
@@ -19,21 +26,31 @@
 #               driver (gp2x/pad/) in place of the Linux joystick driver
 #   SDL_mixer   static, WAV music only (no MOD, MIDI, Ogg, FLAC, MP3, no
 #               external player, nothing loaded at run time)
-#   SDL_image   static, PNG only, libpng linked in (--disable-png-shared).
-#               Where the archive does not serve Debian's sdl-image1.2 source
-#               whole (on this project's machines its tarballs are missing),
-#               the project's PNG loader with SDL_image's interface takes its
-#               place (gp2x/image/, tested against SDL_image on the host)
+#   SDL_image   the project's PNG loader with SDL_image's interface
+#               (gp2x/image/, held against the real SDL_image on the host), on
+#               libpng: the console's one image path, whatever the archive
+#               serves (Debian's sdl-image1.2 source is not used)
 # Each library has a stamp holding the checksum of what it was built from
 # (versions, options, patches, the toolchain); a rerun with the same checksum
-# reuses it. Only BUILD_DIR/src-apt, BUILD_DIR/src/<library>, BUILD_DIR/prefix
-# and BUILD_DIR/LIBS-READY are written.
+# reuses it. The archive is asked on every run (apt-get update under the
+# private configuration: seconds when nothing changed).
+# Written: BUILD_DIR/src-apt, BUILD_DIR/src/<library>, BUILD_DIR/prefix,
+# BUILD_DIR/licences/<library>/ (the licence texts of each source, for the
+# zip), BUILD_DIR/versions.d/libs.txt (what was built, for versions.txt) and
+# BUILD_DIR/LIBS-READY.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
 BUILD=${1:-$ROOT/build-gp2x}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+# configure and libtool split their paths at spaces: stop with the reason
+# rather than midway through a library's configure (the toolchain itself
+# works in such a folder).
+case $BUILD in
+  *[[:space:]]*) echo "gp2x-libs: the build folder's path holds a space ($BUILD): the libraries'" \
+    "configure scripts and libtool cannot build there; choose a folder without one" >&2; exit 1 ;;
+esac
 BIN=$BUILD/bin
 SYSROOT=$BUILD/sysroot
 PREFIX=$BUILD/prefix
@@ -42,18 +59,14 @@ APTDIR=$BUILD/src-apt
 JOBS=${GP2X_JOBS:-2}
 HOST=arm-linux
 
-# Source package versions (Debian 12); the project's patches are made for these.
-ZLIB_VERSION=1:1.2.13.dfsg-1
-PNG_VERSION=1.6.39-2+deb12u5
-SDL_VERSION=1.2.15+dfsg2-8
-MIXER_VERSION=1.2.12-17
-IMAGE_VERSION=1.2.12-13
+LICENCES=$BUILD/licences
+VERSIONS=$BUILD/versions.d/libs.txt
 # Bump when the steps that build a library change.
-RECIPE=1
+RECIPE=2
 
 die() { echo "gp2x-libs: $*" >&2; exit 1; }
 
-for tool in apt-get dpkg-source make patch sha256sum; do
+for tool in apt-get apt-cache dpkg dpkg-source make patch sha256sum; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
 done
 if [ ! -x "$BIN/gp2x-gcc" ] || [ ! -f "$SYSROOT/usr/lib/libc.a" ]; then
@@ -70,31 +83,67 @@ unset PKG_CONFIG_SYSROOT_DIR CXX CXXFLAGS LIBS 2>/dev/null || true
 TOOLCHAIN_KEY=$(cat "$SYSROOT/.noughts-libc" "$BIN"/gp2x-gcc "$BIN"/gp2x-ar 2>/dev/null | sha256sum | cut -d' ' -f1)
 
 # ---------------------------------------------------------------- sources
-APT_READY=
-private_apt() {
-  [ -z "$APT_READY" ] || return 0
-  # The machine's own package sources, turned into source-package lines.
-  sh tools/private-apt.sh "$APTDIR" deb-src
-  mkdir -p "$APTDIR/dsc"
-  export APT_CONFIG="$APTDIR/apt.conf"
-  echo "== reading the source package lists"
-  apt-get -q update || die "apt-get update failed"
-  APT_READY=1
-}
+# The machine's own package sources, turned into source-package lines.
+sh tools/private-apt.sh "$APTDIR" deb-src
+mkdir -p "$APTDIR/dsc"
+export APT_CONFIG="$APTDIR/apt.conf"
+echo "== asking the archive which source versions it serves"
+apt-get -q update > "$APTDIR/update.log" 2>&1 ||
+  { cat "$APTDIR/update.log"; die "apt-get update failed: the archive cannot be asked which versions it serves"; }
 
 dsc_of() { echo "$APTDIR/dsc/${1}_${2#*:}.dsc"; }
 
 # Downloads PACKAGE=VERSION's source package unless an earlier run did; fails
-# when the archive does not serve it whole.
+# when the archive does not deliver it whole.
 fetch() {
   dsc=$(dsc_of "$1" "$2")
   [ ! -f "$dsc.fetched" ] || return 0
-  private_apt
-  echo "== fetching the source of $1 $2"
-  (cd "$APTDIR/dsc" && apt-get -q source --download-only "$1=$2") || return 1
+  (cd "$APTDIR/dsc" && apt-get -q source --download-only "$1=$2") > "$APTDIR/fetch-$1.log" 2>&1 || return 1
   [ -f "$dsc" ] || return 1
   touch "$dsc.fetched"
 }
+
+# Lists a source package's versions in the archive, newest first.
+versions_of() {
+  left=$(apt-cache showsrc --only-source "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u)
+  while [ -n "$left" ]; do
+    newest=
+    for v in $left; do
+      if [ -z "$newest" ] || dpkg --compare-versions "$v" gt "$newest"; then newest=$v; fi
+    done
+    echo "$newest"
+    left=$(printf '%s\n' "$left" | grep -v -x -F "$newest" || true)
+  done
+}
+
+# Sets VERSION to the newest version of source package $1 that the archive
+# delivers, fetched; the newer ones it lists but does not deliver go to
+# PASSED_OVER and are reported.
+PASSED_OVER=
+choose() {
+  listed=$(versions_of "$1")
+  [ -n "$listed" ] || die "the archive lists no source package $1"
+  for VERSION in $listed; do
+    if fetch "$1" "$VERSION"; then
+      echo "   $1 $VERSION"
+      return 0
+    fi
+    echo "gp2x-libs: warning: the archive lists $1 $VERSION but does not deliver it:" >&2
+    grep -E '^(E|Err):' "$APTDIR/fetch-$1.log" | head -3 | sed 's/^/    /' >&2
+    PASSED_OVER="$PASSED_OVER
+    $1 $VERSION"
+  done
+  die "the archive delivers no version of the $1 source it lists ($(printf '%s' "$listed" | tr '\n' ' '))"
+}
+
+choose zlib
+ZLIB_VERSION=$VERSION
+choose libpng1.6
+PNG_VERSION=$VERSION
+choose libsdl1.2
+SDL_VERSION=$VERSION
+choose sdl-mixer1.2
+MIXER_VERSION=$VERSION
 
 # Unpacks a source package afresh into SRC/DIR, with Debian's patches applied.
 unpack() {
@@ -106,19 +155,26 @@ unpack() {
     { cat "$SRC/$dir.unpack.log"; die "unpacking $dsc failed"; }
 }
 
-fetch zlib "$ZLIB_VERSION" || die "apt-get source zlib=$ZLIB_VERSION failed"
-fetch libpng1.6 "$PNG_VERSION" || die "apt-get source libpng1.6=$PNG_VERSION failed"
-fetch libsdl1.2 "$SDL_VERSION" || die "apt-get source libsdl1.2=$SDL_VERSION failed"
-fetch sdl-mixer1.2 "$MIXER_VERSION" || die "apt-get source sdl-mixer1.2=$MIXER_VERSION failed"
-# Whether the archive serves SDL_image's source is asked once per build
-# folder; remove the marker to ask again.
-IMAGE_MISSING=$APTDIR/sdl-image1.2.missing
-if [ ! -f "$IMAGE_MISSING" ] && ! fetch sdl-image1.2 "$IMAGE_VERSION"; then
-  touch "$IMAGE_MISSING"
-fi
+# Copies a library's licence texts out of its unpacked source into
+# LICENCES/NAME: FILE... (relative to the source), always with Debian's
+# debian/copyright, which names every holder and licence of the package.
+keep_licences() {
+  name=$1
+  dir=$2
+  shift 2
+  rm -rf "${LICENCES:?}/$name"
+  mkdir -p "$LICENCES/$name"
+  for file in "$@" debian/copyright; do
+    [ -s "$dir/$file" ] || die "$name's source has no $file to take its licence from"
+    cp "$dir/$file" "$LICENCES/$name/$(basename "$file")"
+  done
+}
 
 # ---------------------------------------------------------------- stamps
-stamp_ok() { [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ]; }
+# Up to date: built with this key, and its licence texts kept (LICENCES/$3, if named).
+stamp_ok() {
+  [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ] && { [ -z "${3:-}" ] || [ -d "$LICENCES/$3" ]; }
+}
 stamp_set() { echo "$2" > "$PREFIX/.stamp-$1"; }
 # A library's key: its recipe, the toolchain, what it is built from (standard
 # input) and the keys of the libraries it is built on (arguments).
@@ -141,7 +197,7 @@ mkdir -p "$PREFIX/lib" "$PREFIX/include" "$PREFIX/bin"
 
 # ---------------------------------------------------------------- zlib
 KEY=$(echo "zlib $ZLIB_VERSION" | key_of)
-if ! stamp_ok zlib "$KEY"; then
+if ! stamp_ok zlib "$KEY" zlib; then
   echo "== zlib $ZLIB_VERSION"
   unpack zlib "$(dsc_of zlib "$ZLIB_VERSION")"
   (
@@ -150,13 +206,14 @@ if ! stamp_ok zlib "$KEY"; then
     logged build.log make -j"$JOBS" libz.a
     logged install.log make install
   )
+  keep_licences zlib "$SRC/zlib" LICENSE
   stamp_set zlib "$KEY"
 fi
 
 # ---------------------------------------------------------------- libpng
 PNG_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --enable-arm-neon=no --without-binconfigs"
 KEY=$(echo "libpng $PNG_VERSION $PNG_OPTIONS" | key_of zlib)
-if ! stamp_ok libpng "$KEY"; then
+if ! stamp_ok libpng "$KEY" libpng; then
   echo "== libpng $PNG_VERSION"
   unpack libpng "$(dsc_of libpng1.6 "$PNG_VERSION")"
   (
@@ -167,6 +224,7 @@ if ! stamp_ok libpng "$KEY"; then
     logged build.log make -j"$JOBS" libpng16.la
     logged install.log make install bin_PROGRAMS=
   )
+  keep_licences libpng "$SRC/libpng" LICENSE
   stamp_set libpng "$KEY"
 fi
 
@@ -186,13 +244,11 @@ SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --di
   --enable-timers --enable-joystick --disable-cdrom --disable-loadso --disable-sdl-dlopen
   --disable-clock_gettime --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
 KEY=$( { echo "SDL $SDL_VERSION $SDL_OPTIONS"; cat gp2x/patches/sdl/*.patch gp2x/pad/*; } | key_of)
-if ! stamp_ok sdl "$KEY"; then
+if ! stamp_ok sdl "$KEY" SDL; then
   echo "== SDL $SDL_VERSION"
   unpack sdl "$(dsc_of libsdl1.2 "$SDL_VERSION")"
-  for p in gp2x/patches/sdl/*.patch; do
-    echo "   patch $(basename "$p")"
-    patch -d "$SRC/sdl" -p1 --batch --forward --quiet < "$p" || die "patch $p does not apply"
-  done
+  sh tools/gp2x-apply-patches.sh libsdl1.2 "$SDL_VERSION" "$SRC/sdl" gp2x/patches/sdl/*.patch ||
+    die "SDL cannot be built from libsdl1.2 $SDL_VERSION with the project's patches"
   mkdir -p "$SRC/sdl/src/joystick/gp2x"
   cp gp2x/pad/SDL_sysjoystick.c gp2x/pad/gpio_pad.c gp2x/pad/gpio_pad.h "$SRC/sdl/src/joystick/gp2x/"
   (
@@ -212,47 +268,15 @@ if ! stamp_ok sdl "$KEY"; then
   unwanted=$(grep -E '^#define SDL_(VIDEO|AUDIO)_DRIVER_' "$config" | grep -v -E 'FBCON|DUMMY|OSS|DISK' || true)
   [ -z "$unwanted" ] || die "SDL was configured with other drivers: $unwanted"
   grep -q '^#define HAVE_SEM_TIMEDWAIT' "$config" && die "SDL would use sem_timedwait"
+  keep_licences SDL "$SRC/sdl" COPYING
   stamp_set sdl "$KEY"
 fi
 
 # ---------------------------------------------------------------- SDL_image
-IMAGE_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
-  --disable-sdltest --disable-dependency-tracking
-  --enable-png --disable-png-shared
-  --disable-bmp --disable-gif --disable-jpg --disable-jpg-shared --disable-lbm --disable-pcx
-  --disable-pnm --disable-tga --disable-tif --disable-tif-shared --disable-xcf --disable-xpm
-  --disable-xv --disable-webp --disable-webp-shared"
-IMAGE_DSC=
-[ -f "$IMAGE_MISSING" ] || IMAGE_DSC=$(dsc_of sdl-image1.2 "$IMAGE_VERSION")
-if [ -n "$IMAGE_DSC" ]; then
-  KEY=$(echo "SDL_image $IMAGE_VERSION $IMAGE_OPTIONS" | key_of sdl libpng)
-else
-  echo "gp2x-libs: Debian's sdl-image1.2 source is not served by the archive here;" >&2
-  echo "           using the project's PNG loader with SDL_image's interface (gp2x/image/)" >&2
-  KEY=$( { echo "image"; cat gp2x/image/*; } | key_of sdl libpng)
-fi
-# Debian's SDL_image, PNG only. Untried: the archive has not served this
-# source on the project's machines so far.
-if [ -n "$IMAGE_DSC" ] && ! stamp_ok image "$KEY"; then
-  echo "== SDL_image $IMAGE_VERSION"
-  unpack image "$IMAGE_DSC"
-  (
-    cd "$SRC/image"
-    # shellcheck disable=SC2086
-    logged configure.log env SDL_CONFIG="$PREFIX/bin/sdl-config" ./configure $IMAGE_OPTIONS
-    # The library, its header and pkg-config file; not the example viewer.
-    logged build.log make -j"$JOBS" install noinst_PROGRAMS=
-  )
-  # PNG only, and libpng linked in rather than loaded at run time.
-  formats=$(grep -o -E -- '-DLOAD_[A-Z]+' "$SRC/image/Makefile" | sort -u | tr '\n' ' ')
-  [ "$formats" = "-DLOAD_PNG " ] || die "SDL_image was configured with formats: $formats"
-  grep -q -- '-DLOAD_PNG_DYNAMIC' "$SRC/image/Makefile" && die "SDL_image would load libpng at run time"
-  # A static link of the game needs libpng after SDL_image.
-  PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --static --libs SDL_image | grep -q -- -lpng ||
-    echo "Requires.private: libpng" >> "$PREFIX/lib/pkgconfig/SDL_image.pc"
-  stamp_set image "$KEY"
-fi
-if [ -z "$IMAGE_DSC" ] && ! stamp_ok image "$KEY"; then
+# The project's PNG loader on libpng is the console's one image path: the
+# pictures a release shows do not depend on what a mirror serves.
+KEY=$( { echo "image"; cat gp2x/image/*; } | key_of sdl libpng)
+if ! stamp_ok image "$KEY"; then
   echo "== PNG loader with SDL_image's interface"
   dir=$SRC/image
   rm -rf "$dir"
@@ -292,7 +316,7 @@ MIXER_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
   --disable-music-flac --disable-music-flac-shared
   --disable-music-mp3 --disable-music-mp3-shared --disable-smpegtest --disable-music-mp3-mad-gpl"
 KEY=$(echo "SDL_mixer $MIXER_VERSION $MIXER_OPTIONS" | key_of sdl)
-if ! stamp_ok mixer "$KEY"; then
+if ! stamp_ok mixer "$KEY" SDL_mixer; then
   echo "== SDL_mixer $MIXER_VERSION"
   unpack mixer "$(dsc_of sdl-mixer1.2 "$MIXER_VERSION")"
   (
@@ -306,22 +330,33 @@ if ! stamp_ok mixer "$KEY"; then
   others=$(grep -o -E -- '-D(MOD|MID|OGG|FLAC|MP3|CMD)_MUSIC[A-Z_]*' "$SRC/mixer/Makefile" | sort -u | tr '\n' ' ' || true)
   [ -z "$others" ] || die "SDL_mixer was configured with other music: $others"
   grep -q -- '-DWAV_MUSIC' "$SRC/mixer/Makefile" || die "SDL_mixer was configured without WAV music"
+  keep_licences SDL_mixer "$SRC/mixer" COPYING
   stamp_set mixer "$KEY"
 fi
 
 # ---------------------------------------------------------------- done
-if [ -n "$IMAGE_DSC" ]; then
-  IMAGE_USED="SDL_image $IMAGE_VERSION (Debian's, PNG only)"
-else
-  IMAGE_USED="SDL_image's interface from the project's PNG loader (gp2x/image/: the archive here does not serve Debian's sdl-image1.2 source)"
-fi
+# What was built, for BUILD_DIR/versions.txt and the zip's note on sources.
+mkdir -p "$(dirname "$VERSIONS")"
+{
+  echo "  zlib       Debian source package zlib $ZLIB_VERSION"
+  echo "  libpng     Debian source package libpng1.6 $PNG_VERSION"
+  echo "  SDL 1.2    Debian source package libsdl1.2 $SDL_VERSION, with the project's patches"
+  echo "             gp2x/patches/sdl/ and pad driver gp2x/pad/"
+  echo "  SDL_mixer  Debian source package sdl-mixer1.2 $MIXER_VERSION"
+  echo "  PNG loader the project's gp2x/image/ (SDL_image's interface on libpng)"
+  if [ -n "$PASSED_OVER" ]; then
+    echo "Listed by Debian's archive but not delivered by it when this was built"
+    echo "(the newest version it delivered was used instead):$PASSED_OVER"
+  fi
+} > "$VERSIONS.new"
+if ! cmp -s "$VERSIONS.new" "$VERSIONS" 2>/dev/null; then mv "$VERSIONS.new" "$VERSIONS"; else rm -f "$VERSIONS.new"; fi
 for pc in zlib libpng sdl SDL_image SDL_mixer; do
   PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --exists "$pc" || die "no $pc.pc in $PREFIX/lib/pkgconfig"
 done
 cat > "$BUILD/LIBS-READY.new" <<EOF
 Console libraries in $PREFIX (made by tools/gp2x-libs.sh), static, old ABI:
   zlib $ZLIB_VERSION, libpng $PNG_VERSION, SDL $SDL_VERSION, SDL_mixer $MIXER_VERSION,
-  $IMAGE_USED.
+  SDL_image's interface from the project's PNG loader (gp2x/image/).
 SDL: video fbcon + dummy, audio dsp (OSS) + disk + dummy, threads on, itimer timer,
   fbcon without console terminal (no keyboard) or mouse (SDL_NOMOUSE not needed),
   joystick 0 = /dev/GPIO (19 buttons, no axes), none when the device is missing.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the console package and proves it under an ARMv4T emulator: whole-program checks, the rules' exhaustive comparison, a scripted game, its system calls.
+# Builds the console package and proves it under an ARMv4T emulator: the zip's contents, whole-program checks, the rules' exhaustive comparison, a scripted game, its system calls, and that each check bites.
 #
 # Usage: tools/gp2x-test.sh   (tools/test.sh runs it as its last stage)
 #
@@ -34,25 +34,65 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 
 step "the zip's entries"
-# Exactly the program and the seven files the game loads, nothing else.
+# Exactly these files, nothing else: the program, the player's readme, the
+# seven files the game loads, and the licences with the note on sources.
 unzip -Z1 "$ZIP" | grep -v '/$' | sort >"$OUT/zip-entries.txt"
-printf '%s\n' noughts/noughts.gpe noughts/data/bg.png noughts/data/pen.png noughts/data/x.png noughts/data/o.png \
-  noughts/data/win.png noughts/data/loose.png noughts/data/zubMelody.wav | sort >"$OUT/zip-expected.txt"
+DATA_FILES="bg.png pen.png x.png o.png win.png loose.png zubMelody.wav"
+LICENCE_FILES="noughts/LICENSE sources.txt uClibc-ng/COPYING.LIB uClibc-ng/copyright libgcc/copyright
+  zlib/LICENSE zlib/copyright libpng/LICENSE libpng/copyright SDL/COPYING SDL/copyright
+  SDL_mixer/COPYING SDL_mixer/copyright"
+{
+  echo noughts/noughts.gpe
+  echo noughts/readme.txt
+  for file in $DATA_FILES; do echo "noughts/data/$file"; done
+  for file in $LICENCE_FILES; do echo "noughts/licences/$file"; done
+} | sort >"$OUT/zip-expected.txt"
 if ! cmp -s "$OUT/zip-entries.txt" "$OUT/zip-expected.txt"; then
-  echo "gp2x-test: noughts-gp2x.zip holds other files than the game and its data (< zip, > expected):" >&2
+  echo "gp2x-test: noughts-gp2x.zip holds other files than expected (< zip, > expected):" >&2
   diff "$OUT/zip-entries.txt" "$OUT/zip-expected.txt" >&2 || true
   exit 1
 fi
 unzip -q "$ZIP" -d "$OUT/unpacked"
-for file in bg.png pen.png x.png o.png win.png loose.png zubMelody.wav; do
-  cmp -s "data/$file" "$OUT/unpacked/noughts/data/$file" || die "noughts/data/$file in the zip is not data/$file"
+Z=$OUT/unpacked/noughts
+for file in $DATA_FILES; do
+  cmp -s "data/$file" "$Z/data/$file" || die "noughts/data/$file in the zip is not data/$file"
 done
-GPE=$OUT/unpacked/noughts/noughts.gpe
+GPE=$Z/noughts.gpe
 [ -x "$GPE" ] || die "noughts/noughts.gpe in the zip is not executable"
 if arm-linux-gnueabi-readelf -S "$GPE" | grep -q -e '\.symtab' -e '\.debug'; then
   die "noughts/noughts.gpe in the zip is not stripped"
 fi
-echo "zip: $(wc -l <"$OUT/zip-entries.txt") files as expected; noughts.gpe $(wc -c <"$GPE") bytes, stripped"
+# The readme is the one CMake made, with the project's version.
+VERSION=$(sed -n 's/^project(noughts VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[ -n "$VERSION" ] || die "no version in CMakeLists.txt's project()"
+cmp -s "$BUILD/game/gp2x/readme.txt" "$Z/readme.txt" || die "noughts/readme.txt is not the game build's gp2x/readme.txt"
+head -1 "$Z/readme.txt" | grep -q -F "Noughts $VERSION for the GP2X" || die "noughts/readme.txt does not name version $VERSION"
+for topic in START SELECT noughts.gpe licences/sources.txt; do
+  grep -q -F "$topic" "$Z/readme.txt" || die "noughts/readme.txt says nothing of $topic"
+done
+# The licence texts are those of the sources built; the note on sources holds
+# versions.txt whole, and names every source package with its version.
+cmp -s LICENSE "$Z/licences/noughts/LICENSE" || die "noughts/licences/noughts/LICENSE is not the project's LICENSE"
+for file in $LICENCE_FILES; do
+  case $file in noughts/* | sources.txt) continue ;; esac
+  cmp -s "$BUILD/licences/$file" "$Z/licences/$file" || die "noughts/licences/$file is not the built source's $file"
+done
+grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$Z/licences/SDL/COPYING" || die "SDL's licence text is not the LGPL"
+grep -q 'GNU LESSER GENERAL PUBLIC LICENSE' "$Z/licences/uClibc-ng/COPYING.LIB" || die "uClibc-ng's licence text is not the LGPL"
+head -n "$(wc -l <"$BUILD/versions.txt")" "$Z/licences/sources.txt" | cmp -s - "$BUILD/versions.txt" ||
+  die "noughts/licences/sources.txt does not begin with versions.txt"
+for package in uclibc-source zlib libpng1.6 libsdl1.2 sdl-mixer1.2 gcc-arm-none-eabi; do
+  grep -q -E "package $package [0-9][^ ,]*" "$Z/licences/sources.txt" || die "the note on sources names no version of $package"
+done
+for topic in gp2x/patches/uclibc/ gp2x/patches/sdl/ tools/gp2x-build.sh snapshot.debian.org "Lesser General Public License"; do
+  grep -q -F "$topic" "$Z/licences/sources.txt" || die "the note on sources says nothing of $topic"
+done
+echo "zip: $(wc -l <"$OUT/zip-entries.txt") files as expected; noughts.gpe $(wc -c <"$GPE") bytes, stripped; readme for version $VERSION"
+
+step "the whole-program check refuses what it must (--self-test)"
+sh tools/gp2x-check-binary.sh --self-test "$BUILD" >"$OUT/check-binary-self-test.txt" 2>&1 ||
+  { cat "$OUT/check-binary-self-test.txt" >&2; die "the whole-program check lets planted faults through"; }
+grep -c '^self-test: .* refused' "$OUT/check-binary-self-test.txt" | sed 's/$/ planted faults refused/'
 
 step "whole-program checks of noughts.elf, and of the zip's stripped noughts.gpe against it"
 # The stripped program has no symbols to tell code from data: its headers are
@@ -62,9 +102,15 @@ sh tools/gp2x-check-binary.sh "$ELF" "$GPE" || die "the program fails the whole-
 step "the strace check refuses what it must"
 sh tests/gp2x/strace_check_test.sh "$OUT/strace-check-test" || die "the strace check lets faults through"
 
-step "the rules' exhaustive comparison under qemu-arm -cpu ti925t"
+step "the patch step names package, version and patch when a patch no longer applies"
+sh tests/gp2x/apply_patches_test.sh "$OUT/apply-patches-test" || die "the patch step's test failed"
+
+step "the toolchain stops without qemu-arm, and its wrappers work in a folder whose path has a space"
+sh tests/gp2x/toolchain_test.sh "$BUILD" "$OUT/toolchain-test" || die "the toolchain's test failed"
+
+step "the rules' exhaustive comparison under qemu-arm -cpu ti925t, and planted faults it must catch"
 # Built by the console toolchain and refused if it fails the whole-program checks.
-sh tests/gp2x/rules_check.sh "$BUILD" || die "the rules' exhaustive comparison failed"
+sh tests/gp2x/rules_check.sh --prove-it-fails "$BUILD" || die "the rules' exhaustive comparison failed"
 qemu-arm -cpu ti925t -D "$OUT/rules-strace.log" -d strace "$BUILD/rules-check/rules_check" >/dev/null ||
   die "the rules' exhaustive comparison failed under -strace"
 sh tests/gp2x/strace_check.sh "$OUT/rules-strace.log" >"$OUT/rules-strace-check.txt" 2>&1 ||

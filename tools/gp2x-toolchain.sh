@@ -5,8 +5,10 @@
 #
 # Everything comes from Debian packages (tools/setup-debian.sh installs them):
 #   - arm-linux-gnueabi-gcc/g++ 12 compile in old-ABI mode (the flags below);
-#   - the C library is uClibc-ng 1.0.35 from uclibc-source, configured by
-#     gp2x/toolchain/uclibc.config and patched by gp2x/patches/uclibc/;
+#   - the C library is uClibc-ng from uclibc-source, whichever version that
+#     package holds (/usr/src/uClibc-ng-VERSION.tar.xz), configured by
+#     gp2x/toolchain/uclibc.config and patched by gp2x/patches/uclibc/ (a
+#     patch that does not apply stops the build, naming the version);
 #   - the kernel headers are Debian's armel ones, with every system call the
 #     console's kernel lacks taken out (gp2x/toolchain/console-syscalls.sh), so
 #     the C library falls back to the calls the console has (exit for
@@ -16,8 +18,12 @@
 # A rerun reuses what an earlier run built: the C library is rebuilt only when
 # its recipe, configuration, patches or the syscall table change (a stamp keeps
 # their checksum), and the checks are skipped when nothing they look at
-# changed. Only BUILD_DIR/sysroot (built aside in sysroot.new), BUILD_DIR/bin
-# and BUILD_DIR/src/uclibc-ng* are written.
+# changed; those checks run programs on an emulated ARMv4T core, so qemu-arm
+# is required. The wrappers quote every path: BUILD_DIR may hold spaces.
+# Only BUILD_DIR/sysroot (built aside in sysroot.new), BUILD_DIR/bin,
+# BUILD_DIR/src/uclibc-ng*, BUILD_DIR/licences/{uClibc-ng,libgcc} (licence
+# texts for the zip) and BUILD_DIR/versions.d/{toolchain,compiler}.txt are
+# written.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -37,17 +43,30 @@ ABI_FLAGS="-mabi=apcs-gnu -mcpu=arm920t -marm -mfloat-abi=soft"
 # Debian's compiler makes position-independent code by default; a static
 # program has no use for it, and it costs a GOT load per global access.
 CODE_FLAGS="-fno-pie"
-UCLIBC_TARBALL=/usr/src/uClibc-ng-1.0.35.tar.xz
+UCLIBC_PACKAGE=uclibc-source
 KERNEL_HEADERS_FROM=/usr/$TARGET/include
 # Bump when the steps that build the C library change.
 LIBC_RECIPE=2
 
 die() { echo "gp2x-toolchain: $*" >&2; exit 1; }
 
-for tool in $TARGET-gcc $TARGET-g++ $TARGET-ar $TARGET-objdump arm-none-eabi-gcc xz patch make cc; do
+for tool in $TARGET-gcc $TARGET-g++ $TARGET-ar $TARGET-objdump arm-none-eabi-gcc xz patch make cc dpkg-query; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
 done
-[ -f "$UCLIBC_TARBALL" ] || die "$UCLIBC_TARBALL is missing (package uclibc-source): run tools/setup-debian.sh"
+# The toolchain's checks run its programs on an emulated ARMv4T core; a
+# toolchain that was not run there is not called checked.
+command -v qemu-arm >/dev/null 2>&1 ||
+  die "qemu-arm is missing (package qemu-user): the toolchain's checks run its programs under qemu-arm -cpu ti925t; run tools/setup-debian.sh"
+# The C library's source: the one tarball the installed uclibc-source holds.
+UCLIBC_TARBALL=$(dpkg-query -L "$UCLIBC_PACKAGE" 2>/dev/null | grep -E '^/usr/src/uClibc-ng-[^/]+\.tar\.xz$' || true)
+case $UCLIBC_TARBALL in
+  "") die "no uClibc-ng tarball in /usr/src (package $UCLIBC_PACKAGE): run tools/setup-debian.sh" ;;
+  *"
+"*) die "package $UCLIBC_PACKAGE holds more than one uClibc-ng tarball: $UCLIBC_TARBALL" ;;
+esac
+[ -f "$UCLIBC_TARBALL" ] || die "$UCLIBC_TARBALL is missing: reinstall $UCLIBC_PACKAGE"
+UCLIBC_VERSION=${UCLIBC_TARBALL#/usr/src/uClibc-ng-}
+UCLIBC_VERSION=${UCLIBC_VERSION%.tar.xz}
 [ -f "$KERNEL_HEADERS_FROM/asm/unistd-oabi.h" ] || die "armel kernel headers missing (package linux-libc-dev-armel-cross)"
 
 # The default multilib of arm-none-eabi-gcc: ARM state, ARMv4T, soft float.
@@ -62,7 +81,7 @@ package_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo none;
 LIBC_KEY=$(
   {
     echo "recipe $LIBC_RECIPE flags $ABI_FLAGS $CODE_FLAGS"
-    echo "gcc $(package_version gcc-12-arm-linux-gnueabi) uclibc $(package_version uclibc-source)"
+    echo "gcc $(package_version gcc-12-arm-linux-gnueabi) uclibc $(package_version "$UCLIBC_PACKAGE")"
     echo "headers $(package_version linux-libc-dev-armel-cross)"
     cat gp2x/toolchain/uclibc.config gp2x/toolchain/console-syscalls.sh gp2x/patches/uclibc/*.patch
   } | sha256sum | cut -d' ' -f1
@@ -106,7 +125,7 @@ install_kernel_headers() { # destination folder
 STAGE=$BUILD/sysroot.new
 KERNEL_HEADERS=$BUILD/src/uclibc-ng-kernel-headers
 build_libc() {
-  echo "== C library: uClibc-ng for the old ARM ABI (about 5 minutes on two cores)"
+  echo "== C library: uClibc-ng $UCLIBC_VERSION for the old ARM ABI (about 5 minutes on two cores)"
   rm -rf "$STAGE" "$SRC" "$KERNEL_HEADERS"
   mkdir -p "$STAGE/usr/lib" "$BUILD/src"
   install_kernel_headers "$KERNEL_HEADERS"
@@ -117,10 +136,9 @@ build_libc() {
   tar -C "$tmp" -xJf "$UCLIBC_TARBALL"
   mv "$tmp"/uClibc-ng-* "$SRC"
   rmdir "$tmp"
-  for p in gp2x/patches/uclibc/*.patch; do
-    echo "   patch $(basename "$p")"
-    patch -d "$SRC" -p1 --batch --forward --quiet < "$p"
-  done
+  sh tools/gp2x-apply-patches.sh uClibc-ng "$UCLIBC_VERSION (package $UCLIBC_PACKAGE $(package_version "$UCLIBC_PACKAGE"))" \
+    "$SRC" gp2x/patches/uclibc/*.patch ||
+    die "uClibc-ng $UCLIBC_VERSION cannot be built with the project's patches"
 
   sed "s|@KERNEL_HEADERS@|$KERNEL_HEADERS|" gp2x/toolchain/uclibc.config > "$SRC/.config"
   uc_make() {
@@ -160,13 +178,13 @@ build_libc() {
 # helpers that no ARM-state program links; its members must all be tagged
 # ARMv4T, and the program check looks at the parts a program does link.
 check_libraries() {
+  mkdir -p "$SRC"
   dis=$SRC/libraries.dis
-  libs=
+  set --
   for lib in "$SYSROOT"/usr/lib/lib*.a; do
-    [ "$lib" = "$SYSROOT/usr/lib/libgcc.a" ] || libs="$libs $lib"
+    [ "$lib" = "$SYSROOT/usr/lib/libgcc.a" ] || set -- "$@" "$lib"
   done
-  # shellcheck disable=SC2086
-  $TARGET-objdump -d $libs "$SYSROOT"/usr/lib/crt*.o > "$dis" 2>/dev/null
+  $TARGET-objdump -d "$@" "$SYSROOT"/usr/lib/crt*.o > "$dis" 2>/dev/null
   "$ROOT/tools/gp2x-check-binary.sh" --code-only "$dis" > "$SRC/libraries.check" ||
     { cat "$SRC/libraries.check"; die "the C library holds code or system calls the console cannot run"; }
   arches=$($TARGET-readelf -A "$SYSROOT/usr/lib/libgcc.a" | sed -n 's/^ *Tag_CPU_arch: //p' | sort -u)
@@ -184,13 +202,9 @@ if ! cmp -s "$LIBGCC" "$SYSROOT/usr/lib/libgcc.a"; then
   mv "$SYSROOT/usr/lib/libgcc.a.new" "$SYSROOT/usr/lib/libgcc.a"
 fi
 
-# ---------------------------------------------------------------- wrappers
-# A GCC specs file takes the link over: the sysroot's crt files, its libc and
-# the ARMv4T libgcc, its library folder as the only search path (never
-# Debian's armel libraries or libstdc++), a static link. Objects of the
-# EABI libgcc carry EABI version 5 in their flags; --no-warn-mismatch lets the
-# old-ABI program (version 0, taken from crt1.o) link with them.
-SPECS=$SYSROOT/usr/lib/gp2x.specs
+# ---------------------------------------------------------------- notes
+# The licence texts of what every console program links (the zip carries
+# them), and the versions used (tools/gp2x-build.sh puts them in versions.txt).
 write_if_changed() {
   if [ -f "$1" ] && cmp -s "$1" "$1.new"; then
     rm -f "$1.new"
@@ -198,22 +212,66 @@ write_if_changed() {
     mv "$1.new" "$1"
   fi
 }
+LICENCES=$BUILD/licences
+UCLIBC_FROM="$UCLIBC_TARBALL $(package_version "$UCLIBC_PACKAGE")"
+if [ "$(cat "$LICENCES/uClibc-ng/.from" 2>/dev/null)" != "$UCLIBC_FROM" ]; then
+  rm -rf "$LICENCES/uClibc-ng"
+  mkdir -p "$LICENCES/uClibc-ng"
+  tar -xJf "$UCLIBC_TARBALL" -O "uClibc-ng-$UCLIBC_VERSION/COPYING.LIB" > "$LICENCES/uClibc-ng/COPYING.LIB" ||
+    die "$UCLIBC_TARBALL holds no uClibc-ng-$UCLIBC_VERSION/COPYING.LIB to take the licence from"
+  cp "/usr/share/doc/$UCLIBC_PACKAGE/copyright" "$LICENCES/uClibc-ng/copyright" ||
+    die "no Debian copyright file for $UCLIBC_PACKAGE"
+  echo "$UCLIBC_FROM" > "$LICENCES/uClibc-ng/.from"
+fi
+# libgcc is GCC's: GPL 3 with the GCC Runtime Library Exception, in the
+# copyright file of the compiler's -base package.
+GCC_PACKAGE=gcc-${CXX_VERSION%%.*}-$TARGET
+GCC_COPYRIGHT=/usr/share/doc/$GCC_PACKAGE-base/copyright
+grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$GCC_COPYRIGHT" 2>/dev/null ||
+  die "$GCC_COPYRIGHT, GCC's licence with its runtime library exception, is missing"
+mkdir -p "$LICENCES/libgcc" "$BUILD/versions.d"
+cp "$GCC_COPYRIGHT" "$LICENCES/libgcc/copyright.new"
+write_if_changed "$LICENCES/libgcc/copyright"
+cat > "$BUILD/versions.d/toolchain.txt.new" <<EOF
+  uClibc-ng  $UCLIBC_VERSION: Debian's package $UCLIBC_PACKAGE $(package_version "$UCLIBC_PACKAGE") (source package
+             $(dpkg-query -W -f='${source:Package}' "$UCLIBC_PACKAGE")), $UCLIBC_TARBALL,
+             with the project's patches gp2x/patches/uclibc/
+  libgcc     Debian's package gcc-arm-none-eabi $(package_version gcc-arm-none-eabi) (its ARMv4T libgcc.a), unchanged
+EOF
+write_if_changed "$BUILD/versions.d/toolchain.txt"
+echo "Compiled by Debian's $GCC_PACKAGE $(package_version "$GCC_PACKAGE") in old-ABI mode." > "$BUILD/versions.d/compiler.txt.new"
+write_if_changed "$BUILD/versions.d/compiler.txt"
+
+# ---------------------------------------------------------------- wrappers
+# A GCC specs file takes the link over: the sysroot's crt files, its libc and
+# the ARMv4T libgcc, its library folder as the only search path (never
+# Debian's armel libraries or libstdc++), a static link. Objects of the
+# EABI libgcc carry EABI version 5 in their flags; --no-warn-mismatch lets the
+# old-ABI program (version 0, taken from crt1.o) link with them. libgcc is
+# named -lgcc, found in the one search folder: GCC also hands the libgcc spec
+# to its linker plugin, which splits a path at its spaces.
+SPECS=$SYSROOT/usr/lib/gp2x.specs
+# A path as one word of a specs file (a backslash makes a space, or itself,
+# an ordinary character there) and as one word of a shell script.
+spec_word() { printf '%s' "$1" | sed 's/[\\ ]/\\&/g'; }
+shell_word() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
+SPEC_LIB=$(spec_word "$SYSROOT/usr/lib")
 mkdir -p "$BIN"
 cat > "$SPECS.new" <<EOF
 *startfile:
-$SYSROOT/usr/lib/crt1.o $SYSROOT/usr/lib/crti.o
+$SPEC_LIB/crt1.o $SPEC_LIB/crti.o
 
 *endfile:
-$SYSROOT/usr/lib/crtn.o
+$SPEC_LIB/crtn.o
 
 *lib:
 --start-group %{pthread:-lpthread} -lc --end-group
 
 *libgcc:
-$SYSROOT/usr/lib/libgcc.a
+-lgcc
 
 *link_libgcc:
--L$SYSROOT/usr/lib
+-L$SPEC_LIB
 
 *link:
 + -static -nostdlib --no-warn-mismatch -z noexecstack
@@ -221,14 +279,14 @@ $SYSROOT/usr/lib/libgcc.a
 EOF
 write_if_changed "$SPECS"
 
-C_INCLUDES="-nostdinc -isystem $GCC_INCLUDE -isystem $SYSROOT/usr/include"
+C_INCLUDES="-nostdinc -isystem $(shell_word "$GCC_INCLUDE") -isystem $(shell_word "$SYSROOT/usr/include")"
 # libstdc++'s headers serve the C++ wrappers of C headers (<cstdio>...) at
 # compile time only. The C++ wrappers drive gcc, not g++: gcc compiles .cpp
 # files as C++ but never adds -lstdc++ to a link (and the specs leave no
 # folder where a libstdc++ could be found anyway).
-CXX_INCLUDES="-isystem $CXX_INCLUDE -isystem $CXX_INCLUDE/$TARGET -isystem $CXX_INCLUDE/backward"
+CXX_INCLUDES="-isystem $(shell_word "$CXX_INCLUDE") -isystem $(shell_word "$CXX_INCLUDE/$TARGET") -isystem $(shell_word "$CXX_INCLUDE/backward")"
 # libstdc++'s configuration was written for glibc; the forced header takes
-# back what uClibc-ng 1.0.35 lacks, so that <cstdlib> and <ctime> compile.
+# back what uClibc-ng (1.0.35) lacks, so that <cstdlib> and <ctime> compile.
 CXX_CONFIG=$SYSROOT/usr/include/gp2x-cxx-config.h
 cat > "$CXX_CONFIG.new" <<'EOF'
 /* Console C++ (made by tools/gp2x-toolchain.sh): libstdc++'s glibc configuration less what uClibc-ng lacks. */
@@ -240,13 +298,13 @@ cat > "$CXX_CONFIG.new" <<'EOF'
 #endif
 EOF
 write_if_changed "$CXX_CONFIG"
-CXX_FLAGS="-include $CXX_CONFIG -fno-exceptions -fno-rtti -fno-threadsafe-statics"
+CXX_FLAGS="-include $(shell_word "$CXX_CONFIG") -fno-exceptions -fno-rtti -fno-threadsafe-statics"
 
-write_wrapper() { # name, driver, extra flags
+write_wrapper() { # name, driver, extra flags (paths in them already shell words)
   cat > "$BIN/$1.new" <<EOF
 #!/bin/sh
 # Console $1 (made by tools/gp2x-toolchain.sh): $2 for the old ARM ABI, static, uClibc-ng and the ARMv4T libgcc only.
-exec $2 $ABI_FLAGS -specs=$SPECS $3 "\$@"
+exec $2 $ABI_FLAGS -specs=$(shell_word "$SPECS") $3 "\$@"
 EOF
   chmod +x "$BIN/$1.new"
   write_if_changed "$BIN/$1"
@@ -328,16 +386,14 @@ HELPERS_CHECK=$ROOT/gp2x/toolchain/libgcc_helpers_check.c
 "$BIN/gp2x-gcc" -std=c99 -O2 -Wall -Wextra -o "$SMOKE/helpers" "$HELPERS_CHECK" || die "the libgcc helper check does not link"
 cc -std=c99 -O2 -o "$SMOKE/helpers-host" "$HELPERS_CHECK" || die "the libgcc helper check does not build for the host"
 "$BIN/gp2x-g++" -O2 -Wall -o "$SMOKE/hello-cpp" "$SMOKE/hello.cpp" || die "C++ hello-world does not link"
-if command -v qemu-arm >/dev/null 2>&1; then
-  out=$(qemu-arm -cpu ti925t "$SMOKE/hello" x) || die "hello-world fails under qemu-arm -cpu ti925t"
-  [ "$out" = "hello x 12 154320986265 12.00" ] || die "hello-world printed '$out'"
-  out=$(qemu-arm -cpu ti925t "$SMOKE/hello-cpp") || die "C++ hello-world fails under qemu-arm -cpu ti925t: $out"
-  [ "$out" = "constructed 42 3" ] || die "C++ hello-world printed '$out'"
-  "$SMOKE/helpers-host" > "$SMOKE/helpers-host.out"
-  qemu-arm -cpu ti925t "$SMOKE/helpers" > "$SMOKE/helpers.out" || die "the libgcc helper check fails under qemu-arm -cpu ti925t"
-  cmp -s "$SMOKE/helpers-host.out" "$SMOKE/helpers.out" ||
-    { diff "$SMOKE/helpers-host.out" "$SMOKE/helpers.out" | head -20; die "libgcc helpers give other results than the host's"; }
-fi
+out=$(qemu-arm -cpu ti925t "$SMOKE/hello" x) || die "hello-world fails under qemu-arm -cpu ti925t"
+[ "$out" = "hello x 12 154320986265 12.00" ] || die "hello-world printed '$out'"
+out=$(qemu-arm -cpu ti925t "$SMOKE/hello-cpp") || die "C++ hello-world fails under qemu-arm -cpu ti925t: $out"
+[ "$out" = "constructed 42 3" ] || die "C++ hello-world printed '$out'"
+"$SMOKE/helpers-host" > "$SMOKE/helpers-host.out"
+qemu-arm -cpu ti925t "$SMOKE/helpers" > "$SMOKE/helpers.out" || die "the libgcc helper check fails under qemu-arm -cpu ti925t"
+cmp -s "$SMOKE/helpers-host.out" "$SMOKE/helpers.out" ||
+  { diff "$SMOKE/helpers-host.out" "$SMOKE/helpers.out" | head -20; die "libgcc helpers give other results than the host's"; }
 for prog in hello hello-cpp helpers; do
   "$ROOT/tools/gp2x-check-binary.sh" "$SMOKE/$prog" > "$SMOKE/$prog.check" ||
     { cat "$SMOKE/$prog.check"; die "$prog fails the console binary check"; }

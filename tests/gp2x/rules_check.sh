@@ -65,6 +65,6 @@ plant() { # name, file, sed script
 }
 plant wrong-diagonal board.cpp 's/board\[6 - 2 \* k\]/board[8 - 2 * k]/'
 plant ties-to-last opponent.cpp 's/if (score > bestScore) {/if (score >= bestScore) {/'
-plant wrong-search-line opponent.cpp 's/0421, 0124,/0421, 0142,/'
+plant wrong-search-line opponent.cpp 's/HOLDS(c, 0124))/HOLDS(c, 0142))/'
 plant board-written opponent.cpp '/^int chooseMove/,/^}/ s/^    return chosenColumn \* 3 + chosenRow;/    if (chosenColumn == 1) board[0] = mark;\n&/'
 echo "rules_check: every planted fault was caught"

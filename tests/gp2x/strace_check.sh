@@ -28,6 +28,7 @@ for err in "$@"; do
 done
 
 # The console kernel's table, shared with the whole-program check of the binary.
+# shellcheck source=gp2x/toolchain/console-syscalls.sh
 . "$(dirname "$0")/../../gp2x/toolchain/console-syscalls.sh"
 
 awk -v missing="$CONSOLE_MISSING_SYSCALLS" -v limit="$CONSOLE_SYSCALL_LIMIT" -v unistd="$UNISTD" '
@@ -38,8 +39,10 @@ BEGIN {
             name = substr(f[2], 6)
             number[name] = f[4] + 0
         }
+    # exit runs END all the same: bad = 2 tells it that nothing was read.
     if (length(number) < 300) {
         print "strace check: too few system calls in " unistd > "/dev/stderr"
+        bad = 2
         exit 2
     }
     n = split(missing, ranges, " ")
