@@ -49,8 +49,11 @@ static int sizeAccepted(SDL_RWops* src)
         unsigned long height = (unsigned long)bytes[20] << 24 | (unsigned long)bytes[21] << 16 |
                                (unsigned long)bytes[22] << 8 | bytes[23];
         if (width > PNG_PICTURE_MAX_SIDE || height > PNG_PICTURE_MAX_SIDE) {
-            SDL_SetError("the picture is %lu x %lu pixels, more than the %d x %d this build loads", width, height,
-                         PNG_PICTURE_MAX_SIDE, PNG_PICTURE_MAX_SIDE);
+            /* Classic SDL 1.2's SDL_SetError knows no "%lu": the text is made first. */
+            char message[96];
+            SDL_snprintf(message, sizeof message, "the picture is %lu x %lu pixels, more than the %d x %d this build loads",
+                         width, height, PNG_PICTURE_MAX_SIDE, PNG_PICTURE_MAX_SIDE);
+            SDL_SetError("%s", message);
             accepted = 0;
         }
     }
