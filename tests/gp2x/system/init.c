@@ -4,13 +4,16 @@
  * ARMv4T, like the game. Everything it reports is one line on the serial
  * console beginning "init: " (or "ps: ", "cat: "), read by
  * tests/gp2x/system_test.sh. Commands, one a line on the same serial line:
- *   pad HEX          writes the 32-bit word into /dev/GPIO (a regular file)
- *   start MODE NAME  starts the game from the card as the menu does; MODE is
+ *   pad HEX          writes the 32-bit word into /dev/GPIO (a regular file),
+ *                    done once the game has read it
+ *   start MODE NAME  starts the game from the card as the menu does, answers
+ *                    with its pid, its session's and the time to its first
+ *                    frame; MODE is
  *                    ctty (in a session that has a controlling terminal,
  *                    /dev/tty1) or session (a session leader without one);
  *                    its stdout and stderr go to /tmp/NAME.out and .err
  *   notty0           removes /dev/tty0
- *   rm PATH          removes a file (the card's data, for the missing files)
+ *   mv FROM TO       renames a file (the card's data, for the missing files)
  *   ps               every user process: pid, parent, state, program,
  *                    folder, arguments, open files, peak resident memory
  *   cat PATH         a file's lines
@@ -27,6 +30,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <linux/fb.h>
+#include <sys/ioctl.h>
 #include <sys/klog.h>
 #include <sys/mount.h>
 #include <sys/select.h>
@@ -132,6 +137,49 @@ static int waitForPath(const char *path, int ms)
     return 1;
 }
 
+/* inotify through the old ABI's own call form: the console's C library has
+   neither the wrappers nor syscall(). */
+static long inotifyInit(void)
+{
+    register long r0 __asm__("r0");
+    __asm__ volatile("swi 0x90013c" : "=r"(r0) : : "memory"); /* inotify_init, 316 */
+    return r0;
+}
+
+static long inotifyAddWatch(int fd, const char *path, unsigned mask)
+{
+    register long r0 __asm__("r0") = fd;
+    register long r1 __asm__("r1") = (long)path;
+    register long r2 __asm__("r2") = (long)mask;
+    __asm__ volatile("swi 0x90013d" : "+r"(r0) : "r"(r1), "r"(r2) : "memory"); /* inotify_add_watch, 317 */
+    return r0;
+}
+
+/* Waits up to 10 s until the game has read /dev/GPIO twice since the call:
+   its reads come one after another, so the second began after this began. */
+static int waitForTwoReads(void)
+{
+    char events[256];
+    int seen = 0;
+    long long until = nowMs() + 10000;
+    int fd = (int)inotifyInit();
+    if (fd < 0 || inotifyAddWatch(fd, "/dev/GPIO", 0x1 /* IN_ACCESS */) < 0) {
+        say("init: no inotify: %d", fd);
+        return 0;
+    }
+    while (seen < 2 && nowMs() < until) {
+        fd_set readable;
+        struct timeval tick = {0, 100000};
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        /* Read one by one: identical unread events would be merged. */
+        if (select(fd + 1, &readable, NULL, NULL, &tick) > 0 && read(fd, events, sizeof events) > 0)
+            seen++;
+    }
+    close(fd);
+    return seen >= 2;
+}
+
 static void writePad(unsigned word)
 {
     unsigned char bytes[4];
@@ -143,6 +191,23 @@ static void writePad(unsigned word)
     /* In place: the game's driver reads 4 bytes at offset 0 at every poll. */
     if (fd < 0 || pwrite(fd, bytes, 4, 0) != 4)
         say("init: cannot write /dev/GPIO: %s", strerror(errno));
+    if (fd >= 0)
+        close(fd);
+}
+
+/* The screen as a program sees it: the console's is 320 x 240, RGB565, 640-byte lines. */
+static void describeScreen(void)
+{
+    struct fb_var_screeninfo mode;
+    struct fb_fix_screeninfo layout;
+    int fd = open("/dev/fb0", O_RDWR);
+    if (fd < 0 || ioctl(fd, FBIOGET_VSCREENINFO, &mode) != 0 || ioctl(fd, FBIOGET_FSCREENINFO, &layout) != 0) {
+        say("init: cannot read /dev/fb0's mode: %s", strerror(errno));
+    } else {
+        say("init: fb0 %ux%u, %u bits, %u bytes a line, red %u/%u green %u/%u blue %u/%u", mode.xres, mode.yres,
+            mode.bits_per_pixel, layout.line_length, mode.red.offset, mode.red.length, mode.green.offset,
+            mode.green.length, mode.blue.offset, mode.blue.length);
+    }
     if (fd >= 0)
         close(fd);
 }
@@ -161,7 +226,8 @@ static void setUp(void)
     if (waitForPath("/dev/mmcblk0", 10000) &&
         mount("/dev/mmcblk0", "/mnt/sd", "vfat", 0, NULL) != 0)
         say("init: cannot mount the card: %s", strerror(errno));
-    waitForPath("/dev/fb0", 10000);
+    if (waitForPath("/dev/fb0", 10000))
+        describeScreen();
     waitForPath("/dev/dsp", 10000);
     waitForPath("/dev/tty0", 10000);
     writePad(0);
@@ -294,7 +360,7 @@ static void startGame(const char *mode, const char *name)
         return;
     }
     close(ready[0]);
-    say("init: started pid %d as %s", (int)game, mode);
+    say("init: started pid %d as %s, session %d", (int)game, mode, (int)child);
     {
         long long ms = waitForFirstFrame(game, started);
         if (ms >= 0)
@@ -402,16 +468,19 @@ static void obey(char *line)
     char *second = strtok(NULL, " \r\n");
     if (command == NULL)
         return;
-    if (strcmp(command, "pad") == 0 && first != NULL)
+    if (strcmp(command, "pad") == 0 && first != NULL) {
         writePad((unsigned)strtoul(first, NULL, 16));
+        if (!waitForTwoReads())
+            say("init: the pad was not read within 10 s");
+    }
     else if (strcmp(command, "start") == 0 && first != NULL && second != NULL)
         startGame(first, second);
     else if (strcmp(command, "notty0") == 0) {
         if (unlink("/dev/tty0") != 0)
             say("init: cannot remove /dev/tty0: %s", strerror(errno));
-    } else if (strcmp(command, "rm") == 0 && first != NULL) {
-        if (unlink(first) != 0)
-            say("init: cannot remove %s: %s", first, strerror(errno));
+    } else if (strcmp(command, "mv") == 0 && first != NULL && second != NULL) {
+        if (rename(first, second) != 0)
+            say("init: cannot rename %s: %s", first, strerror(errno));
     } else if (strcmp(command, "ps") == 0)
         listProcesses();
     else if (strcmp(command, "cat") == 0 && first != NULL)
