@@ -6,6 +6,9 @@
 # script ends with status 1.
 set -eu
 
+# The last line is the full-system console test's (tools/gp2x-system-test.sh):
+# the emulated board, Debian's kernel source and what building it needs, a FAT
+# card image made without mounting, and the sound analysis.
 PACKAGES="
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
@@ -15,6 +18,7 @@ PACKAGES="
   g++-arm-linux-gnueabi qemu-user gdb-multiarch
   gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch
   zip unzip file
+  qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
 "
 
 missing=""

@@ -310,6 +310,15 @@ static void startGame(const char *mode, const char *name)
     pid_t child;
     pid_t game = -1;
     long long started;
+    /* Black, as at power-on: the first frame is the first thing else. */
+    {
+        static const unsigned char black[FB_BYTES];
+        int fd = open("/dev/fb0", O_WRONLY);
+        if (fd < 0 || pwrite(fd, black, sizeof black, 0) != (ssize_t)sizeof black)
+            say("init: cannot clear /dev/fb0: %s", strerror(errno));
+        if (fd >= 0)
+            close(fd);
+    }
     if (pipe(ready) != 0) {
         say("init: no pipe: %s", strerror(errno));
         return;
