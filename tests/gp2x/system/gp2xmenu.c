@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     char inherited[2048] = "";
     fds = opendir("/proc/self/fd");
     while (fds != NULL && (entry = readdir(fds)) != NULL) {
-        char link[64], target[256];
+        char link[300], target[256];
         int got;
         if (entry->d_name[0] == '.')
             continue;

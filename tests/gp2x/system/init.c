@@ -432,7 +432,7 @@ static void listProcesses(void)
         snprintf(path, sizeof path, "/proc/%d/fd", pid);
         fdDir = opendir(path);
         while (fdDir != NULL && (fdEntry = readdir(fdDir)) != NULL) {
-            char link[128], target[256];
+            char link[300], target[256];
             if (fdEntry->d_name[0] == '.')
                 continue;
             snprintf(link, sizeof link, "/proc/%d/fd/%s", pid, fdEntry->d_name);
