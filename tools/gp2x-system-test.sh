@@ -11,8 +11,9 @@
 #                                file and the package's version are the same
 #   kernel-build-time.txt        how long the last kernel build took
 #   guest/                       init and gp2xmenu (console toolchain), the
-#                                initramfs, the card: a FAT image holding the
-#                                zip's noughts/ folder, made without mounting
+#                                card: a FAT image holding the zip's noughts/
+#                                folder, made without mounting, and the
+#                                initramfs that carries all three
 #   test/                        the test's own files (tests/gp2x/system_test.sh)
 set -eu
 cd "$(dirname "$0")/.."
@@ -86,6 +87,13 @@ for program in init gp2xmenu; do
   "$GP2X/bin/gp2x-gcc" -O2 -Wall -Wextra -Werror -static -o "$GUEST/$program" "tests/gp2x/system/$program.c" ||
     die "cannot build tests/gp2x/system/$program.c"
 done
+# The card: the zip's noughts/ folder, whole, on a FAT file system, written
+# with mtools (no mount). The guest mounts it through a loop device: qemu's SD
+# card on this board is never seen by the kernel's PL181 driver.
+unzip -q "$ZIP" -d "$GUEST/zip" || die "cannot unpack $ZIP"
+[ -d "$GUEST/zip/noughts" ] || die "$ZIP has no noughts/ folder"
+mkfs.fat -C -n NOUGHTS "$GUEST/card.img" 8192 >/dev/null || die "mkfs.fat failed"
+MTOOLS_SKIP_CHECK=1 mcopy -s -i "$GUEST/card.img" "$GUEST/zip/noughts" ::/ || die "cannot copy noughts/ onto the card"
 cc -O2 -o "$GUEST/gen_init_cpio" "$SOURCE_DIR/usr/gen_init_cpio.c" || die "cannot build the kernel's gen_init_cpio"
 # Device nodes without root: the kernel's own initramfs writer.
 cat >"$GUEST/initramfs.list" <<EOF
@@ -99,18 +107,11 @@ dir /usr 0755 0 0
 dir /usr/gp2x 0755 0 0
 file /init $GUEST/init 0755 0 0
 file /usr/gp2x/gp2xmenu $GUEST/gp2xmenu 0755 0 0
+file /card.img $GUEST/card.img 0644 0 0
 EOF
 "$GUEST/gen_init_cpio" "$GUEST/initramfs.list" >"$GUEST/initramfs.cpio" || die "cannot write the initramfs"
 
-# The card: the zip's noughts/ folder, whole, on a FAT file system, written
-# with mtools (no mount). qemu wants an SD card's size to be a power of two.
-unzip -q "$ZIP" -d "$GUEST/zip" || die "cannot unpack $ZIP"
-[ -d "$GUEST/zip/noughts" ] || die "$ZIP has no noughts/ folder"
-mkfs.fat -C -n NOUGHTS "$GUEST/card.img" 16384 >/dev/null || die "mkfs.fat failed"
-MTOOLS_SKIP_CHECK=1 mcopy -s -i "$GUEST/card.img" "$GUEST/zip/noughts" ::/ || die "cannot copy noughts/ onto the card"
-
 step "the game on the guest kernel (tests/gp2x/system_test.sh)"
-bash tests/gp2x/system_test.sh "$ZIMAGE" "$DTB" "$GUEST/initramfs.cpio" "$GUEST/card.img" \
-  "$GUEST/zip/noughts/data" "$BUILD/test" || die "the full-system console test failed (see $BUILD/test)"
+bash tests/gp2x/system_test.sh "$ZIMAGE" "$DTB" "$GUEST/initramfs.cpio" "$GUEST/zip/noughts/data" "$BUILD/test" || die "the full-system console test failed (see $BUILD/test)"
 
 step "passed in $(($(date +%s) - START)) s"

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The console game from the zip on a real ARM Linux kernel and an ARMv4T core (qemu-system-arm): the processor, the screen, the sound, the pad and the hand-off through the kernel's own devices, a session leader, no /dev/tty0, missing files.
 #
-# Usage: system_test.sh KERNEL DTB INITRAMFS CARD DATA OUT
+# Usage: system_test.sh KERNEL DTB INITRAMFS DATA OUT
 #   KERNEL DTB  the guest kernel (zImage) and the board's versatile-pb.dtb
 #   INITRAMFS   the guest's /init and /usr/gp2x/gp2xmenu (tests/gp2x/system/)
-#   CARD        a FAT image holding the zip's noughts/ folder (the SD card)
+#               and /card.img, a FAT image holding the zip's noughts/ folder,
+#               which /init mounts at /mnt/sd as the console's SD card
 #   DATA        the zip's noughts/data/ (frames are composed from its pictures,
 #               the recorded sound is held against its tune)
 #   OUT         a folder of the test's own (emptied first)
@@ -27,7 +28,7 @@
 # - The game's stand-in menu (/usr/gp2x/gp2xmenu) reports its pid, folder,
 #   arguments and inherited files on the serial line.
 set -u
-KERNEL=$1 DTB=$2 INITRAMFS=$3 CARD=$4 DATA=$5 OUT=$6
+KERNEL=$1 DTB=$2 INITRAMFS=$3 DATA=$4 OUT=$5
 HERE=$(cd "$(dirname "$0")" && pwd)
 CPU=${NOUGHTS_SYSTEM_CPU:-ti925t,midr=0x41129200}
 
@@ -66,19 +67,18 @@ pad_word() { # state: "-" or NAME+NAME...
 
 # ---------------------------------------------------------------- the guest
 
-# boot NAME: starts the guest with a copy of the card, its serial line and
-# monitor on FIFOs in $OUT/NAME, and waits for its /init to be ready.
+# boot NAME: starts the guest with its serial line and monitor on FIFOs in
+# $OUT/NAME, and waits for its /init to be ready.
 boot() {
   NAME=$1
   RUN=$OUT/$NAME
   mkdir -p "$RUN"
-  cp "$CARD" "$RUN/card.img"
   mkfifo "$RUN/serial.in" "$RUN/serial.out" "$RUN/monitor.in" "$RUN/monitor.out"
   timeout -k 5 900 qemu-system-arm -M versatilepb -cpu "$CPU" -m 64 \
     -kernel "$KERNEL" -dtb "$DTB" -initrd "$INITRAMFS" -append "console=ttyAMA0 video=320x240M" \
     -display none -serial "pipe:$RUN/serial" -monitor "pipe:$RUN/monitor" \
     -audiodev "wav,id=sound,path=$RUN/sound.wav,out.frequency=44100,out.channels=2,out.format=s16" \
-    -device ES1370,audiodev=sound -drive "if=sd,format=raw,file=$RUN/card.img" -no-reboot \
+    -device ES1370,audiodev=sound -no-reboot \
     >"$RUN/qemu.log" 2>&1 &
   QEMU=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $QEMU"

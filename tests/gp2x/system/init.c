@@ -31,6 +31,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <linux/fb.h>
+#include <linux/loop.h>
 #include <sys/ioctl.h>
 #include <sys/klog.h>
 #include <sys/mount.h>
@@ -212,6 +213,20 @@ static void describeScreen(void)
         close(fd);
 }
 
+/* The pretend SD card: /card.img, a FAT image, through a loop device. */
+static void mountCard(void)
+{
+    int image = open("/card.img", O_RDWR);
+    int loop = waitForPath("/dev/loop0", 10000) ? open("/dev/loop0", O_RDWR) : -1;
+    if (image < 0 || loop < 0 || ioctl(loop, LOOP_SET_FD, image) != 0) {
+        say("init: cannot attach /card.img to /dev/loop0: %s", strerror(errno));
+        return;
+    }
+    close(image);
+    if (mount("/dev/loop0", "/mnt/sd", "vfat", 0, NULL) != 0)
+        say("init: cannot mount the card: %s", strerror(errno));
+}
+
 static void setUp(void)
 {
     mkdir("/proc", 0755);
@@ -223,9 +238,7 @@ static void setUp(void)
         say("init: cannot mount /proc: %s", strerror(errno));
     if (mount("devtmpfs", "/dev", "devtmpfs", 0, NULL) != 0)
         say("init: cannot mount /dev: %s", strerror(errno));
-    if (waitForPath("/dev/mmcblk0", 10000) &&
-        mount("/dev/mmcblk0", "/mnt/sd", "vfat", 0, NULL) != 0)
-        say("init: cannot mount the card: %s", strerror(errno));
+    mountCard();
     if (waitForPath("/dev/fb0", 10000))
         describeScreen();
     waitForPath("/dev/dsp", 10000);
