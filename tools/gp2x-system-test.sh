@@ -2,6 +2,9 @@
 # Runs the console package on a real ARM Linux kernel on an ARMv4T core in full-system emulation (qemu-system-arm): builds the guest kernel, its init and stand-in menu, the pretend SD card, and runs tests/gp2x/system_test.sh.
 #
 # Usage: tools/gp2x-system-test.sh   (tools/test.sh runs it after tools/gp2x-test.sh)
+#   NOUGHTS_SYSTEM_ZIP=FILE  test that package instead of building one
+#   NOUGHTS_SYSTEM_CPU=CPU   another processor for qemu's -cpu (to show that
+#                            the processor check bites)
 #
 # Everything goes to build-gp2x-system/:
 #   linux-source-6.1/, kernel/   Debian's linux-source-6.1 unpacked, and the
@@ -40,9 +43,15 @@ done
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || die "Debian's python3-numpy is missing (tools/setup-debian.sh installs it)"
 [ -f "$TARBALL" ] || die "$TARBALL is missing (linux-source-6.1; tools/setup-debian.sh installs it)"
 
-step "the console package (tools/gp2x-build.sh)"
-sh tools/gp2x-build.sh || die "tools/gp2x-build.sh failed"
-ZIP=$GP2X/noughts-gp2x.zip
+if [ -n "${NOUGHTS_SYSTEM_ZIP:-}" ]; then
+  # Another package, for instance one with a planted fault.
+  ZIP=$(cd "$(dirname "$NOUGHTS_SYSTEM_ZIP")" && pwd)/$(basename "$NOUGHTS_SYSTEM_ZIP")
+  step "the console package $ZIP"
+else
+  step "the console package (tools/gp2x-build.sh)"
+  sh tools/gp2x-build.sh || die "tools/gp2x-build.sh failed"
+  ZIP=$GP2X/noughts-gp2x.zip
+fi
 [ -f "$ZIP" ] || die "the build left no $ZIP"
 
 # ---------------------------------------------------------------- the kernel

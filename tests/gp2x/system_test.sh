@@ -138,6 +138,12 @@ pad() {
   if grep -q 'not read' <<<"$ANSWER"; then
     fail "$NAME: the game did not read the pad state $1"
   fi
+  alive
+}
+
+# Start: the game goes, so nothing waits for it to read the pad.
+press_start() {
+  guest 30 pad "$(pad_word START)" nowait
 }
 
 # start MODE NAME: starts the game; GAME is its pid, LEADER its session
@@ -323,7 +329,7 @@ echo "vmhwm_kb=$hwm" >>"$FIGURES"
 if [ -z "$hwm" ] || [ "$hwm" -gt 2048 ]; then
   fail "game: peak resident memory ${hwm:-unknown} kB, more than 2 MB"
 fi
-pad START
+press_start
 check_handoff
 check_eq "game: nothing on stdout" "" "$(guest_file /tmp/game.out)"
 check_eq "game: nothing on stderr" "" "$(guest_file /tmp/game.err)"
@@ -341,7 +347,7 @@ start session leader
 expect_screen leader-0 "pen 0 0" "bar 5"
 pad DOWN
 expect_screen leader-1 "pen 0 1" "bar 5"
-pad START
+press_start
 check_handoff
 check_eq "leader: nothing on stderr" "" "$(guest_file /tmp/leader.err)"
 guest 10 kill "$GAME"
@@ -362,7 +368,7 @@ start ctty music
 expect_screen music-0 "pen 0 0" "bar 5"
 pad A
 expect_screen music-1 "x 0 0" "o 0 1" "pen 0 0" "bar 5"
-pad START
+press_start
 check_handoff
 # As the desktop build's tests hold them: both lines, in order, each with a reason.
 check_match "music: the music messages" 'Mix_LoadMUS\("music\.mp3"\): [^'$'\n'']+'$'\n''Mix_PlayMusic: [^'$'\n'']+' \
@@ -377,7 +383,7 @@ start ctty notty0
 expect_screen notty0-0 "pen 0 0" "bar 5"
 pad RIGHT
 expect_screen notty0-1 "pen 1 0" "bar 5"
-pad START
+press_start
 check_handoff
 check_eq "notty0: nothing on stderr" "" "$(guest_file /tmp/notty0.err)"
 shut_down

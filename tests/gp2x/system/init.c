@@ -4,8 +4,8 @@
  * ARMv4T, like the game. Everything it reports is one line on the serial
  * console beginning "init: " (or "ps: ", "cat: "), read by
  * tests/gp2x/system_test.sh. Commands, one a line on the same serial line:
- *   pad HEX          writes the 32-bit word into /dev/GPIO (a regular file),
- *                    done once the game has read it
+ *   pad HEX [nowait] writes the 32-bit word into /dev/GPIO (a regular file),
+ *                    done once the game has read it (at once with nowait)
  *   start MODE NAME  starts the game from the card as the menu does, answers
  *                    with its pid, its session's and the time to its first
  *                    frame; MODE is
@@ -158,16 +158,11 @@ static long inotifyAddWatch(int fd, const char *path, unsigned mask)
 
 /* Waits up to 10 s until the game has read /dev/GPIO twice since the call:
    its reads come one after another, so the second began after this began. */
-static int waitForTwoReads(void)
+static int waitForTwoReads(int fd)
 {
     char events[256];
     int seen = 0;
     long long until = nowMs() + 10000;
-    int fd = (int)inotifyInit();
-    if (fd < 0 || inotifyAddWatch(fd, "/dev/GPIO", 0x1 /* IN_ACCESS */) < 0) {
-        say("init: no inotify: %d", fd);
-        return 0;
-    }
     while (seen < 2 && nowMs() < until) {
         fd_set readable;
         struct timeval tick = {0, 100000};
@@ -177,7 +172,6 @@ static int waitForTwoReads(void)
         if (select(fd + 1, &readable, NULL, NULL, &tick) > 0 && read(fd, events, sizeof events) > 0)
             seen++;
     }
-    close(fd);
     return seen >= 2;
 }
 
@@ -492,8 +486,16 @@ static void obey(char *line)
         return;
     if (strcmp(command, "pad") == 0 && first != NULL) {
         writePad((unsigned)strtoul(first, NULL, 16));
-        if (!waitForTwoReads())
-            say("init: the pad was not read within 10 s");
+        /* "pad HEX nowait": the state that ends the game is not read twice. */
+        if (second == NULL) {
+            int watch = (int)inotifyInit();
+            if (watch < 0 || inotifyAddWatch(watch, "/dev/GPIO", 0x1 /* IN_ACCESS */) < 0)
+                say("init: no inotify: %d", watch);
+            else if (!waitForTwoReads(watch))
+                say("init: the pad was not read within 10 s");
+            if (watch >= 0)
+                close(watch);
+        }
     }
     else if (strcmp(command, "start") == 0 && first != NULL && second != NULL)
         startGame(first, second);
