@@ -158,6 +158,12 @@ start() {
   [ -n "$GAME" ] || { fail "$NAME: the game did not start: $ANSWER"; finish; }
 }
 
+# Ends the run: the menu in the game's process, and the session's leader.
+end_run() {
+  guest 10 kill "$GAME"
+  [ "$LEADER" = "$GAME" ] || guest 10 kill "$LEADER"
+}
+
 # Whether the game's process still lives (ended lines since its start); fails otherwise.
 alive() {
   local ended
@@ -350,7 +356,7 @@ expect_screen leader-1 "pen 0 1" "bar 5"
 press_start
 check_handoff
 check_eq "leader: nothing on stderr" "" "$(guest_file /tmp/leader.err)"
-guest 10 kill "$GAME"
+end_run
 
 # A missing picture: one line naming it, no frame, the hand-off.
 guest 10 mv /mnt/sd/noughts/data/x.png /mnt/sd/noughts/data/x.away
@@ -359,7 +365,7 @@ check_eq "picture: no frame" "" "$FIRST_FRAME_MS"
 check_handoff
 check_match "picture: one line naming it" "Could not load data/x\.png: [^"$'\n'"]+" "$(guest_file /tmp/picture.err)"
 check_eq "picture: nothing on stdout" "" "$(guest_file /tmp/picture.out)"
-guest 10 kill "$GAME"
+end_run
 guest 10 mv /mnt/sd/noughts/data/x.away /mnt/sd/noughts/data/x.png
 
 # Missing music: both messages in order on stdout, and the game plays on until Start.
@@ -374,7 +380,7 @@ check_handoff
 check_match "music: the music messages" 'Mix_LoadMUS\("music\.mp3"\): [^'$'\n'']+'$'\n''Mix_PlayMusic: [^'$'\n'']+' \
   "$(guest_file /tmp/music.out)"
 check_eq "music: nothing on stderr" "" "$(guest_file /tmp/music.err)"
-guest 10 kill "$GAME"
+end_run
 guest 10 mv /mnt/sd/noughts/data/zubMelody.away /mnt/sd/noughts/data/zubMelody.wav
 
 # Without /dev/tty0: fbcon finds no virtual terminal to query and goes on.
