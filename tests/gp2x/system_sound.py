@@ -4,15 +4,18 @@
 Usage: system_sound.py TUNE RECORDING LEVEL...
   TUNE       data/zubMelody.wav (what the game loops)
   RECORDING  what qemu recorded from the card (its WAV backend)
-  LEVEL...   the volume levels the recording must pass through, in order
+  LEVEL...   the volume levels the recording must pass through, in order;
+             "full" is the mixer's own full volume (128), at which the music
+             starts until the game's first idle step sets its level: the
+             first level may last less than a window
 
 The recording is cut into half-second windows from its first sound to its
 last. Each window must match the tune at the place that follows from the
 previous window (a gap or a repeat moves it) with a correlation of at least
 MIN_CORRELATION, and its gain against the tune must be the one a volume
 level sets: level * VOLUME_STEP / 128 (shell/sound.h), within
-GAIN_TOLERANCE_DB. A window where the level changed may lie between two
-levels. Prints one line per window and a summary; the status is 0 only when
+GAIN_TOLERANCE_DB; every level but the first lasts two windows or more. A
+window where the level changed may lie between two levels. Prints one line per window and a summary; the status is 0 only when
 every check holds.
 """
 import os
@@ -70,9 +73,9 @@ def main():
         sys.exit(__doc__)
     tune, tune_rate = read_wav(sys.argv[1])
     recording, rate = read_wav(sys.argv[2])
-    levels = [int(level) for level in sys.argv[3:]]
+    levels = sys.argv[3:]
     step = volume_step()
-    gains = {level: 20 * np.log10(level * step / 128) for level in set(levels)}
+    gains = {level: 0.0 if level == "full" else 20 * np.log10(int(level) * step / 128) for level in set(levels)}
 
     # The tune at the recording's rate, looped long enough for any place.
     length = int(round(len(tune) * rate / tune_rate))
@@ -116,42 +119,46 @@ def main():
         rms_db = 20 * np.log10(max(np.sqrt(np.mean(piece * piece)), 1e-9))
         rows.append((start / rate, correlation, shift, gain_db, level, rms_db))
         print("%7.2f s  correlation %.3f  shift %+d  gain %6.2f dB  level %s  %6.1f dBFS"
-              % (start / rate, correlation, shift, gain_db, level if level is not None else "-", rms_db))
+              % (start / rate, correlation, shift, gain_db, level or "-", rms_db))
         if correlation < MIN_CORRELATION:
             print("FAIL: at %.2f s the sound is not the tune where it should be (correlation %.3f)"
                   % (start / rate, correlation))
             failures += 1
 
-    # The levels in order; a window between two levels only where one changes.
+    # The levels in order; a window between two levels only where one
+    # changes, or first of all, where the first level gives way to the second.
     order = []
     for k, row in enumerate(rows):
         level = row[4]
         if level is None:
-            before = rows[k - 1][4] if k > 0 else None
+            before = rows[k - 1][4] if k > 0 else levels[0]
             after = rows[k + 1][4] if k + 1 < len(rows) else None
-            if before is None or after is None or before == after:
+            low, high = sorted((gains.get(before, 0.0), gains.get(after, 0.0)))
+            if before is None or after is None or before == after or not low <= row[3] <= high:
                 print("FAIL: at %.2f s the gain %.2f dB is no volume level's" % (row[0], row[3]))
                 failures += 1
             continue
         if not order or order[-1][0] != level:
             order.append([level, 0])
         order[-1][1] += 1
-    if [level for level, _ in order] != levels:
-        print("FAIL: the volume levels heard were %s, not %s" % ([level for level, _ in order], levels))
+    heard = [level for level, _ in order]
+    if heard != levels and heard != levels[1:]:
+        print("FAIL: the volume levels heard were %s, not %s" % (heard, levels))
         failures += 1
-    for level, count in order:
-        if count < 2:
-            print("FAIL: volume %d lasted only %d window(s)" % (level, count))
+    for k, (level, count) in enumerate(order):
+        if count < 2 and not (k == 0 and level == levels[0]):
+            print("FAIL: volume %s lasted only %d window(s)" % (level, count))
             failures += 1
 
     correlations = np.array([row[1] for row in rows])
     print("%d windows of %.1f s: correlation median %.3f, minimum %.3f" %
           (len(rows), WINDOW_S, np.median(correlations), correlations.min()))
     for level in sorted(set(levels)):
-        heard = [row for row in rows if row[4] == level]
-        if heard:
-            print("volume %d: gain %.2f dB (expected %.2f), %.1f dBFS median" %
-                  (level, np.median([row[3] for row in heard]), gains[level], np.median([row[5] for row in heard])))
+        at_level = [row for row in rows if row[4] == level]
+        if at_level:
+            print("volume %s: gain %.2f dB (expected %.2f), %.1f dBFS median" %
+                  (level, np.median([row[3] for row in at_level]), gains[level],
+                   np.median([row[5] for row in at_level])))
     print("sound: %s" % ("FAILED" if failures else "the tune without gaps at the volumes set"))
     return 1 if failures else 0
 

@@ -341,7 +341,8 @@ check_eq "game: nothing on stdout" "" "$(guest_file /tmp/game.out)"
 check_eq "game: nothing on stderr" "" "$(guest_file /tmp/game.err)"
 shut_down
 echo "== the recorded sound: the tune without gaps, at volume 5, 4, then 5"
-/usr/bin/python3 "$HERE/system_sound.py" "$DATA/zubMelody.wav" "$RUN/sound.wav" 5 4 5 >"$RUN/sound.txt" 2>&1 ||
+# The music starts at the mixer's full volume; the game's first idle step sets level 5.
+/usr/bin/python3 "$HERE/system_sound.py" "$DATA/zubMelody.wav" "$RUN/sound.wav" full 5 4 5 >"$RUN/sound.txt" 2>&1 ||
   fail "game: the recorded sound is not the tune at the volumes set (see $RUN/sound.txt)"
 cat "$RUN/sound.txt"
 

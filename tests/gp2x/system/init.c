@@ -217,6 +217,7 @@ static void mountCard(void)
         return;
     }
     close(image);
+    close(loop);
     if (mount("/dev/loop0", "/mnt/sd", "vfat", 0, NULL) != 0)
         say("init: cannot mount the card: %s", strerror(errno));
 }
