@@ -31,6 +31,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <linux/fb.h>
+#include <linux/kd.h>
+#include <linux/vt.h>
 #include <linux/loop.h>
 #include <sys/ioctl.h>
 #include <sys/klog.h>
@@ -252,9 +254,36 @@ static int runsGame(pid_t pid)
     snprintf(path, sizeof path, "/proc/%d/exe", (int)pid);
     got = readlink(path, exe, sizeof exe - 1);
     if (got <= 0)
-        return 0;
+        return kill(pid, 0) == 0; /* unreadable while it lives: not the menu yet */
     exe[got] = '\0';
     return strstr(exe, "gp2xmenu") == NULL;
+}
+
+/* The virtual terminals as at boot. fbcon leaves the terminal it took in
+   graphics mode with switching locked, and the stand-in menu does not give
+   it back as the console's own menu would: the next game's switch to a free
+   terminal would then wait for ever. */
+static void resetTerminals(void)
+{
+    struct vt_stat state;
+    char path[32];
+    int any = open("/dev/tty1", O_RDWR | O_NOCTTY);
+    if (any < 0 || ioctl(any, VT_GETSTATE, &state) != 0) {
+        say("init: cannot read the virtual terminals: %s", strerror(errno));
+    } else {
+        int active;
+        snprintf(path, sizeof path, "/dev/tty%d", state.v_active);
+        active = open(path, O_RDWR | O_NOCTTY);
+        if (active >= 0) {
+            ioctl(active, KDSETMODE, KD_TEXT);
+            close(active);
+        }
+        ioctl(any, VT_UNLOCKSWITCH, 1);
+        if (ioctl(any, VT_ACTIVATE, 1) != 0 || ioctl(any, VT_WAITACTIVE, 1) != 0)
+            say("init: cannot switch to /dev/tty1: %s", strerror(errno));
+    }
+    if (any >= 0)
+        close(any);
 }
 
 /* The first frame: the screen holds something else than the black it was
@@ -318,6 +347,7 @@ static void startGame(const char *mode, const char *name)
     pid_t child;
     pid_t game = -1;
     long long started;
+    resetTerminals();
     /* Black, as at power-on: the first frame is the first thing else. */
     {
         static const unsigned char black[FB_BYTES];
