@@ -348,6 +348,8 @@ static void startGame(const char *mode, const char *name)
     pid_t game = -1;
     long long started;
     resetTerminals();
+    /* Nothing pressed, as at boot: the last run ended with Start held. */
+    writePad(0);
     /* Black, as at power-on: the first frame is the first thing else. */
     {
         static const unsigned char black[FB_BYTES];
