@@ -156,6 +156,8 @@ start() {
   LEADER=$(sed -n 's/^init: started pid .*, session \([0-9]*\)$/\1/p' <<<"$ANSWER")
   FIRST_FRAME_MS=$(sed -n 's/^init: first frame \([0-9]*\) ms after exec$/\1/p' <<<"$ANSWER")
   [ -n "$GAME" ] || { fail "$NAME: the game did not start: $ANSWER"; finish; }
+  # A game that died before its first frame (SIGHUP, for instance) is reported at once.
+  alive
 }
 
 # Ends the run: the menu in the game's process, and the session's leader.
@@ -237,8 +239,10 @@ check_handoff() {
   until=$((SECONDS + 10))
   while :; do
     guest 30 ps || return
-    others=$(grep '^ps: ' <<<"$ANSWER" | awk -v allowed="$allowed" '{ split($2, p, "="); if (index(allowed, " " p[2] " ") == 0) print }')
-    others=$others$(grep '^ps: ' <<<"$ANSWER" | grep -v "^ps: pid=$GAME " | grep -E 'exe=/mnt/sd|=/dev/dsp(,|$)|=/mnt/sd/')
+    others=$({
+      grep '^ps: ' <<<"$ANSWER" | awk -v allowed="$allowed" '{ split($2, p, "="); if (index(allowed, " " p[2] " ") == 0) print }'
+      grep '^ps: ' <<<"$ANSWER" | grep -v "^ps: pid=$GAME " | grep -E 'exe=/mnt/sd|=/dev/dsp(,|$)|=/mnt/sd/'
+    } | sort -u)
     if [ -z "$others" ] || [ "$SECONDS" -ge "$until" ]; then
       break
     fi

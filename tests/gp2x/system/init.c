@@ -245,16 +245,22 @@ static void setUp(void)
 
 /* ---------------------------------------------------------------- the game */
 
+static int readSmall(const char *path, char *into, int size);
+
 /* Whether the process is still the game, or about to become it: it lives
    and has not handed over to the menu yet. */
 static int runsGame(pid_t pid)
 {
-    char path[64], exe[256];
+    char path[64], exe[256], stat[256];
+    const char *after;
     int got;
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    if (readSmall(path, stat, sizeof stat) <= 0 || (after = strrchr(stat, ')')) == NULL || after[2] == 'Z')
+        return 0; /* gone, or dead and not yet reaped */
     snprintf(path, sizeof path, "/proc/%d/exe", (int)pid);
     got = readlink(path, exe, sizeof exe - 1);
     if (got <= 0)
-        return kill(pid, 0) == 0; /* unreadable while it lives: not the menu yet */
+        return 1; /* unreadable while it lives: not the menu yet */
     exe[got] = '\0';
     return strstr(exe, "gp2xmenu") == NULL;
 }
@@ -412,10 +418,15 @@ static void startGame(const char *mode, const char *name)
     say("init: started pid %d as %s, session %d", (int)game, mode, (int)child);
     {
         long long ms = waitForFirstFrame(game, started);
+        int status;
+        pid_t ended;
         if (ms >= 0)
             say("init: first frame %lld ms after exec", ms);
         else
             say("init: no frame while the game ran");
+        /* A game that died is told of before the answer. */
+        while ((ended = waitpid(-1, &status, WNOHANG | __WALL)) > 0)
+            reportEnd(ended, status);
     }
 }
 
