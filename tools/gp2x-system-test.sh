@@ -73,9 +73,10 @@ else
     >>"$BUILD/kernel-config.log" 2>&1 || die "merging $CONFIG failed (see $BUILD/kernel-config.log)"
   kmake -s olddefconfig >>"$BUILD/kernel-config.log" 2>&1 || die "make olddefconfig failed"
   # Every line must have stuck: Kconfig drops what it cannot satisfy quietly.
-  grep -E '^(CONFIG_|# CONFIG_[A-Z0-9_]* is not set)' "$CONFIG" | while IFS= read -r line; do
-    grep -qxF "$line" "$KERNEL_DIR/.config" || die "the kernel's configuration did not keep: $line"
-  done
+  lost=$(grep -E '^(CONFIG_|# CONFIG_[A-Z0-9_]* is not set)' "$CONFIG" | while IFS= read -r line; do
+    grep -qxF "$line" "$KERNEL_DIR/.config" || echo "$line"
+  done)
+  [ -z "$lost" ] || die "the kernel's configuration did not keep: $lost"
   begin=$(date +%s)
   /usr/bin/time -f '%e s elapsed, %U s user, %S s system' -o "$BUILD/kernel-build-cpu.txt" \
     make -C "$SOURCE_DIR" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi- O="$KERNEL_DIR" -j "$JOBS" zImage versatile-pb.dtb >"$BUILD/kernel-build.log" 2>&1 ||
