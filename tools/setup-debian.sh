@@ -19,6 +19,9 @@ PLAY_PACKAGES="
 
 # The test command: the play list, and the tests', the makers', the ARM
 # builds' and the Debian package's tools.
+# The last line is the full-system console test's (tools/gp2x-system-test.sh):
+# the emulated board, Debian's kernel source and what building it needs, a FAT
+# card image made without mounting, and the sound analysis.
 PACKAGES="
   build-essential cmake pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
@@ -30,6 +33,7 @@ PACKAGES="
   zip unzip file
   dpkg-dev lintian appstream desktop-file-utils man-db
   clang-14 libclang-rt-14-dev
+  qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
 "
 
 MODE=${1:-}

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build and the console build under emulation.
+# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build and the console build under emulation, in user mode and on a real ARM kernel.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -26,5 +26,8 @@ sh tools/armel-test.sh
 
 echo "== console build (old ABI, ARMv4T, static) under qemu-arm -cpu ti925t"
 sh tools/gp2x-test.sh
+
+echo "== console build on a real ARM Linux kernel: qemu-system-arm, ARMv4T core, its screen, sound and pad"
+sh tools/gp2x-system-test.sh
 
 echo "== all tests passed ($ROOT)"
