@@ -56,9 +56,10 @@ set(ENV{SDLDIR} ${GP2X_PREFIX})
 # Joystick 0 is the console's own pad with its own numbers, and there are no
 # keys: the desktop's input layer is left out.
 set(NOUGHTS_DESKTOP_INPUT OFF CACHE BOOL "Read the desktop's keys and gamepad as the handheld's pad buttons")
-# LinuxThreads: SDL's audio thread leaves a manager thread, a process of its
-# own, that the hand-off's exec would leave behind holding the game's files.
-set(NOUGHTS_LINUXTHREADS ON CACHE BOOL "End the other threads (LinuxThreads' processes) before the hand-off")
+# The console's menu keeps running after the hand-off: neither LinuxThreads'
+# manager thread (a process of its own, which an exec leaves behind) nor the
+# menu itself may keep the game's files open, the music on the card among them.
+set(NOUGHTS_CONSOLE_HANDOFF ON CACHE BOOL "At the hand-off, end the other threads (LinuxThreads' processes) and let the menu inherit none of the game's files")
 
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -L${GP2X_PREFIX}/lib")

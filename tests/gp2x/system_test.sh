@@ -218,7 +218,8 @@ expect_screen() { # name item...
 # ---------------------------------------------------------------- the hand-off
 
 # After Start: the stand-in menu replaced the game's process (same pid, in
-# /usr/gp2x, no arguments, no SDL variables), inherited no sound device, and
+# /usr/gp2x, no arguments, no SDL variables), inherited no file of the game
+# but the standard streams (the sound device above all), and
 # no process of the game is left beside it (the pids allowed: 1, the menu and
 # the session's leader).
 check_handoff() {
@@ -233,6 +234,11 @@ check_handoff() {
   if grep -q '=/dev/dsp$' <<<"$report"; then
     fail "$NAME: the sound device was still open at the exec: the menu inherited it"
     grep '=/dev/dsp$' <<<"$report" >&2
+  fi
+  # The menu keeps running: it may hold none of the game's files (the screen,
+  # the pad, the terminal, the tune on the card), only the standard streams.
+  if grep -E '^menu: fd ([3-9]|[1-9][0-9]+)=' <<<"$report" >&2; then
+    fail "$NAME: the menu inherited the game's files (above) through the exec"
   fi
   # Nothing of the game may stay: no other process, none holding the sound
   # device or a file on the card. Waited for, up to 10 s.
