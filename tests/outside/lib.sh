@@ -150,12 +150,20 @@ start_xvfb() {
   export DISPLAY
 }
 
+# One look for the game's window, its id in WINDOW. xdotool gives up at the
+# first X error, which a window that goes while it looks (SDL's come and go
+# at start-up) raises, so a failed look is simply taken again.
+search_game_window() {
+  WINDOW=$(timeout 10 xdotool search --onlyvisible --name '^Noughts$' 2>/dev/null | head -n 1)
+  [ -n "$WINDOW" ]
+}
+
 # Waits up to $1 seconds for the game's window, titled Noughts, and gives it
 # the focus; its id in WINDOW. Without a window it fails, shows the log file $2
 # and finishes.
 find_game_window() { # seconds log
-  WINDOW=$(timeout "$1" xdotool search --sync --onlyvisible --name '^Noughts$' | head -n 1)
-  if [ -z "$WINDOW" ]; then
+  WINDOW=
+  if ! wait_until "$1" search_game_window; then
     fail "no window titled Noughts appeared"
     cat "$2" >&2
     finish
