@@ -248,7 +248,7 @@ write_if_changed "$BUILD/versions.d/compiler.txt"
 # Debian's armel libraries or libstdc++), a static link. Objects of the
 # EABI libgcc carry EABI version 5 in their flags; --no-warn-mismatch lets the
 # old-ABI program (version 0, taken from crt1.o) link with them. libgcc is
-# named -lgcc, found in the one search folder: GCC also hands the libgcc spec
+# named -lgcc, found in the one search folder: GCC also hands its specs' libgcc entry
 # to its linker plugin, which splits a path at its spaces.
 SPECS=$SYSROOT/usr/lib/gp2x.specs
 # A path as one word of a specs file (a backslash makes a space, or itself,
