@@ -22,12 +22,17 @@ target_link_options(noughts_spy PRIVATE -fno-sanitize=all)
 target_link_libraries(noughts_spy PRIVATE ${CMAKE_DL_LIBS})
 
 find_package(PNG REQUIRED)
-add_library(outside_harness STATIC outside/run_game.cpp)
-target_include_directories(outside_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/outside)
-target_link_libraries(outside_harness PUBLIC noughts_shell PNG::PNG)
-add_dependencies(outside_harness noughts noughts_spy)
-target_compile_definitions(outside_harness PRIVATE
-  NOUGHTS_GAME="$<TARGET_FILE:noughts>"
-  NOUGHTS_SPY="$<TARGET_FILE:noughts_spy>"
-  NOUGHTS_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
-  OUTSIDE_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/outside")
+# The harness, as library NAME, starting the game GAME (a target) in working
+# folders under the build's WORK folder.
+function(add_outside_harness name game work)
+  add_library(${name} STATIC ${CMAKE_CURRENT_SOURCE_DIR}/outside/run_game.cpp)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/outside)
+  target_link_libraries(${name} PUBLIC noughts_shell PNG::PNG)
+  add_dependencies(${name} ${game} noughts_spy)
+  target_compile_definitions(${name} PRIVATE
+    NOUGHTS_GAME="$<TARGET_FILE:${game}>"
+    NOUGHTS_SPY="$<TARGET_FILE:noughts_spy>"
+    NOUGHTS_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+    OUTSIDE_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/${work}")
+endfunction()
+add_outside_harness(outside_harness noughts outside)

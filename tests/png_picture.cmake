@@ -28,15 +28,7 @@ if(NOT CMAKE_CROSSCOMPILING)
   set_target_properties(noughts_console_loader PROPERTIES CXX_STANDARD 98 C_STANDARD 99 C_EXTENSIONS OFF)
 
   # The outside harness again, starting that game.
-  add_library(outside_harness_console STATIC outside/run_game.cpp)
-  target_include_directories(outside_harness_console PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/outside)
-  target_link_libraries(outside_harness_console PUBLIC noughts_shell PNG::PNG)
-  add_dependencies(outside_harness_console noughts_console_loader noughts_spy)
-  target_compile_definitions(outside_harness_console PRIVATE
-    NOUGHTS_GAME="$<TARGET_FILE:noughts_console_loader>"
-    NOUGHTS_SPY="$<TARGET_FILE:noughts_spy>"
-    NOUGHTS_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
-    OUTSIDE_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/outside-console")
+  add_outside_harness(outside_harness_console noughts_console_loader outside-console)
 
   # The desktop's broken-file table, with cuts inside and between every chunk
   # of every picture: through that game, and through the loader alone.
