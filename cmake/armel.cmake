@@ -1,6 +1,6 @@
 # Toolchain file of the second ARM check: Debian's armel cross compiler for -mcpu=arm920t and a sysroot of Debian's armel packages.
 #
-# Defaults suit this Debian machine (tools/armel-sysroot.sh makes the sysroot).
+# Defaults suit this Debian machine (tools/stages/armel-sysroot.sh makes the sysroot).
 # Every setting can be given on the cmake command line to point the same file
 # at another toolchain, for instance the console's own:
 #   NOUGHTS_ARM_PREFIX   compiler prefix, e.g. arm-open2x-linux- (default arm-linux-gnueabi-)

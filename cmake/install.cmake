@@ -56,7 +56,7 @@ endforeach()
 # --install --prefix, DESTDIR, an unpacked package) and still find the game.
 file(RELATIVE_PATH NOUGHTS_LAUNCHER_TO_GAME ${_full_BINDIR} ${_full_GAMEDIR}/noughts)
 file(RELATIVE_PATH NOUGHTS_LAUNCHER_TO_DATA ${_full_BINDIR} ${_full_DATADIR})
-configure_file(${PROJECT_SOURCE_DIR}/tools/noughts-launcher.sh.in ${NOUGHTS_PACKAGING_OUT}/noughts @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/noughts-launcher.sh.in ${NOUGHTS_PACKAGING_OUT}/noughts @ONLY)
 # The layout, for the install tests (tests/install_test.sh) to check any of them.
 file(WRITE ${NOUGHTS_PACKAGING_OUT}/layout.txt
   "prefix=${CMAKE_INSTALL_PREFIX}\n"
@@ -134,7 +134,7 @@ install(CODE "
   set(NOUGHTS_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
   set(NOUGHTS_GAMEDIR \"${NOUGHTS_INSTALL_GAMEDIR}\")
   set(NOUGHTS_DATADIR \"${NOUGHTS_INSTALL_DATADIR}\")
-  set(NOUGHTS_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/tools/noughts.desktop.in\")
+  set(NOUGHTS_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/packaging/noughts.desktop.in\")
   set(NOUGHTS_DESKTOP_TARGET \"${CMAKE_INSTALL_DATADIR}/applications/noughts.desktop\")
   set(NOUGHTS_MANPAGE_TEMPLATE \"${NOUGHTS_PACKAGING_OUT}/noughts.6.in\")
   set(NOUGHTS_MANPAGE_TARGET \"${CMAKE_INSTALL_MANDIR}/man6/noughts.6\")

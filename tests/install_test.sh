@@ -7,7 +7,7 @@
 #            desktop's input
 # Environment: NOUGHTS_INSTALLED_ROOT, a folder where this build is already
 #   installed under its configured prefix (the Debian package unpacked:
-#   tools/deb-test.sh); then nothing is installed and that tree is checked.
+#   tools/stages/deb.sh); then nothing is installed and that tree is checked.
 #
 # The folders are the build's own (BUILD_DIR/packaging/layout.txt): the
 # default ones, or a distribution's such as the Debian package's.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Counts the ARM instructions of the computer's costliest reply and of one frame's drawing, under qemu-arm with the instruction-counting plugin.
 #
-# Usage: tools/armel-count.sh   (builds what is missing through tools/armel-test.sh)
+# Usage: tools/armel-count.sh   (builds what is missing through tools/stages/armel.sh)
 #
 # The drivers (tools/qemu-icount/count.sh) are compiled like the game
 # (-mcpu=arm920t, -O2) against the ARM build's own libraries in build-armel/,
@@ -17,7 +17,7 @@ RULES_LIB=$BUILD/rules/libnoughts_rules.a
 SHELL_LIB=$BUILD/shell/libnoughts_shell.a
 
 if [ ! -f "$SHELL_LIB" ] || [ ! -f "$RULES_LIB" ]; then
-  sh tools/armel-test.sh
+  sh tools/stages/armel.sh
 fi
 cmake --build "$BUILD" --target noughts_shell noughts_rules >/dev/null
 tools/qemu-icount/selftest.sh "$BUILD/qemu-icount" >/dev/null

@@ -4,8 +4,8 @@
 # Usage: tools/gp2x-build.sh [BUILD_DIR]   (default: build-gp2x)
 #
 # Steps, each reusing what an earlier run left in BUILD_DIR:
-#   1. tools/gp2x-toolchain.sh: the old-ABI compilers and C library (bin/, sysroot/)
-#   2. tools/gp2x-libs.sh: zlib, libpng, SDL 1.2, SDL_mixer and the PNG loader
+#   1. tools/gp2x/toolchain.sh: the old-ABI compilers and C library (bin/, sysroot/)
+#   2. tools/gp2x/libs.sh: zlib, libpng, SDL 1.2, SDL_mixer and the PNG loader
 #      (prefix/), from the versions Debian's archive serves today
 #   3. the game alone (no tests, benchmarks or makers) with
 #      gp2x/toolchain/gp2x.cmake into game/; the unstripped program is kept
@@ -25,6 +25,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+. tools/lib.sh
 
 BUILD=${1:-$ROOT/build-gp2x}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -41,14 +42,10 @@ LICENCE_FILES="uClibc-ng/COPYING.LIB uClibc-ng/copyright libgcc/copyright zlib/L
 # The files the game loads, relative to its working directory.
 DATA_FILES="bg.png pen.png x.png o.png win.png loose.png zubMelody.wav"
 
-die() { echo "gp2x-build: $*" >&2; exit 1; }
+need_tools cmake make zip
 
-for tool in cmake make zip; do
-  command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
-done
-
-sh tools/gp2x-toolchain.sh "$BUILD" || die "the console toolchain failed"
-sh tools/gp2x-libs.sh "$BUILD" || die "the console libraries failed"
+sh tools/gp2x/toolchain.sh "$BUILD" || die "the console toolchain failed"
+sh tools/gp2x/libs.sh "$BUILD" || die "the console libraries failed"
 
 echo "== the game"
 # New compiler wrappers, C library or libraries mean a build from scratch:
@@ -84,7 +81,7 @@ GAME_VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$GAME/CMakeCache.tx
 [ -n "$GAME_VERSION" ] || die "no project version in $GAME/CMakeCache.txt"
 COMMIT=$(git -C "$ROOT" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)")
 for part in toolchain compiler libs; do
-  [ -f "$BUILD/versions.d/$part.txt" ] || die "no $BUILD/versions.d/$part.txt: tools/gp2x-toolchain.sh or tools/gp2x-libs.sh did not finish"
+  [ -f "$BUILD/versions.d/$part.txt" ] || die "no $BUILD/versions.d/$part.txt: tools/gp2x/toolchain.sh or tools/gp2x/libs.sh did not finish"
 done
 {
   echo "Noughts $GAME_VERSION for the GP2X: what noughts.gpe is built from"
@@ -119,7 +116,7 @@ Where to get the sources
   - The project's patches to them (gp2x/patches/uclibc/, gp2x/patches/sdl/),
     its pad driver for SDL (gp2x/pad/), its PNG loader (gp2x/image/) and the
     scripts that build everything (tools/gp2x-build.sh, with
-    tools/gp2x-toolchain.sh and tools/gp2x-libs.sh): the Noughts source tree
+    tools/gp2x/toolchain.sh and tools/gp2x/libs.sh): the Noughts source tree
     at the version and commit above.
 
 Rebuilding with a changed library
@@ -145,7 +142,7 @@ for file in $DATA_FILES; do
   set -- "$@" "data/$file"
 done
 for file in $LICENCE_FILES; do
-  [ -s "$LICENCES/$file" ] || die "no licence text $LICENCES/$file (made by tools/gp2x-toolchain.sh and tools/gp2x-libs.sh)"
+  [ -s "$LICENCES/$file" ] || die "no licence text $LICENCES/$file (made by tools/gp2x/toolchain.sh and tools/gp2x/libs.sh)"
   set -- "$@" "$LICENCES/$file"
 done
 if [ ! -f "$ZIP" ] || [ -n "$(find "$@" -newer "$ZIP")" ]; then

@@ -19,7 +19,7 @@ PLAY_PACKAGES="
 
 # The test command: the play list, and the tests', the makers', the ARM
 # builds' and the Debian package's tools.
-# The last line is the full-system console test's (tools/gp2x-system-test.sh):
+# The last line is the full-system console test's (tools/stages/gp2x-system.sh):
 # the emulated board, Debian's kernel source and what building it needs, a FAT
 # card image made without mounting, and the sound analysis.
 PACKAGES="

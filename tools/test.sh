@@ -19,15 +19,15 @@ cmake --build build-sanitize -j "$JOBS"
 (cd build-sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS")
 
 echo "== Debian package: built, checked with lintian, appstreamcli, desktop-file-validate and man, started unpacked"
-sh tools/deb-test.sh
+sh tools/stages/deb.sh
 
 echo "== second ARM check: Debian's armel glibc and classic SDL under qemu-arm"
-sh tools/armel-test.sh
+sh tools/stages/armel.sh
 
 echo "== console build (old ABI, ARMv4T, static) under qemu-arm -cpu ti925t"
-sh tools/gp2x-test.sh
+sh tools/stages/gp2x-user.sh
 
 echo "== console build on a real ARM Linux kernel: qemu-system-arm, ARMv4T core, its screen, sound and pad"
-sh tools/gp2x-system-test.sh
+sh tools/stages/gp2x-system.sh
 
 echo "== all tests passed ($ROOT)"

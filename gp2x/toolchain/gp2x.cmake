@@ -1,4 +1,4 @@
-# CMake toolchain file for the console build: the gp2x-* wrappers of tools/gp2x-toolchain.sh, its sysroot, and the libraries in prefix/.
+# CMake toolchain file for the console build: the gp2x-* wrappers of tools/gp2x/toolchain.sh, its sysroot, and the libraries in prefix/.
 #
 #   cmake -DCMAKE_TOOLCHAIN_FILE=gp2x/toolchain/gp2x.cmake [-DGP2X_BUILD_DIR=...] SOURCE
 #
@@ -21,7 +21,7 @@ set(GP2X_SYSROOT ${GP2X_BUILD_DIR}/sysroot)
 set(GP2X_PREFIX ${GP2X_BUILD_DIR}/prefix)
 
 if(NOT EXISTS ${GP2X_BUILD_DIR}/bin/gp2x-gcc)
-  message(FATAL_ERROR "No console toolchain in ${GP2X_BUILD_DIR}: run tools/gp2x-toolchain.sh first")
+  message(FATAL_ERROR "No console toolchain in ${GP2X_BUILD_DIR}: run tools/gp2x/toolchain.sh first")
 endif()
 
 set(CMAKE_C_COMPILER ${GP2X_BUILD_DIR}/bin/gp2x-gcc)

@@ -4,7 +4,9 @@
 # Usage: apply_patches_test.sh OUT_DIR
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
-APPLY=$HERE/../../tools/gp2x-apply-patches.sh
+LIB=$HERE/../../tools/lib.sh
+# The patch step as the build scripts run it: tools/lib.sh's apply_patches.
+apply() { sh -c '. "$1"; shift; apply_patches "$@"' apply-patches "$LIB" "$@"; }
 OUT=${1:?usage: apply_patches_test.sh OUT_DIR}
 rm -rf "$OUT"
 mkdir -p "$OUT/patches"
@@ -38,14 +40,14 @@ cat > "$OUT/patches/02-console.patch" <<'EOF'
 EOF
 
 fresh_tree
-if ! sh "$APPLY" libdemo1.2 1.2.15+dfsg2-9 "$OUT/src" "$OUT/patches/01-timer.patch" > "$OUT/good.out" 2>&1; then
+if ! apply libdemo1.2 1.2.15+dfsg2-9 "$OUT/src" "$OUT/patches/01-timer.patch" > "$OUT/good.out" 2>&1; then
   fail "a patch that fits was refused:"; cat "$OUT/good.out" >&2
 elif ! grep -q 'return 2; /\* itimer \*/' "$OUT/src/src/timer/timer.c"; then
   fail "a patch that fits left the tree unchanged"
 fi
 
 fresh_tree
-if sh "$APPLY" libdemo1.2 1.2.15+dfsg2-9 "$OUT/src" "$OUT/patches/01-timer.patch" "$OUT/patches/02-console.patch" \
+if apply libdemo1.2 1.2.15+dfsg2-9 "$OUT/src" "$OUT/patches/01-timer.patch" "$OUT/patches/02-console.patch" \
   > "$OUT/bad.out" 2>&1; then
   fail "a patch that no longer applies went through"
 else

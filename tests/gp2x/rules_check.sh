@@ -4,7 +4,7 @@
 # Usage: tests/gp2x/rules_check.sh [--prove-it-fails] [BUILD_DIR]   (default: build-gp2x)
 #
 # The program lands in BUILD_DIR/rules-check/. It is refused if
-# tools/gp2x-check-binary.sh refuses it, and fails on any disagreement with the
+# tools/gp2x/check-binary.sh refuses it, and fails on any disagreement with the
 # reference. --prove-it-fails also builds copies of the rules with a planted
 # fault each (a wrong diagonal in the line test or in the search's table, ties
 # to the last cell, a board written to) and requires the comparison to fail
@@ -24,7 +24,7 @@ OUT=$BUILD/rules-check
 CXX=$BUILD/bin/gp2x-g++
 QEMU="qemu-arm -cpu ti925t"
 
-[ -x "$CXX" ] || { echo "rules_check: no console toolchain in $BUILD: run tools/gp2x-toolchain.sh" >&2; exit 1; }
+[ -x "$CXX" ] || { echo "rules_check: no console toolchain in $BUILD: run tools/gp2x/toolchain.sh" >&2; exit 1; }
 mkdir -p "$OUT"
 
 # build NAME RULES_DIR: the comparison against the rules in RULES_DIR.
@@ -36,7 +36,7 @@ build() {
 }
 
 build rules_check "$ROOT/rules"
-if ! "$ROOT/tools/gp2x-check-binary.sh" "$OUT/rules_check" > "$OUT/rules_check.binary-check"; then
+if ! "$ROOT/tools/gp2x/check-binary.sh" "$OUT/rules_check" > "$OUT/rules_check.binary-check"; then
   cat "$OUT/rules_check.binary-check"
   echo "rules_check: the program fails the console binary check"
   exit 1

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Proves that tools/gp2x-toolchain.sh stops, checking nothing, where qemu-arm is missing, and that its wrappers compile and link in a folder whose path has a space.
+# Proves that tools/gp2x/toolchain.sh stops, checking nothing, where qemu-arm is missing, and that its wrappers compile and link in a folder whose path has a space.
 #
 # Usage: toolchain_test.sh BUILD_DIR OUT_DIR
 #
@@ -9,7 +9,7 @@
 # the wrappers, the specs file and every check of the script (the C and C++
 # programs and libgcc helpers run under qemu-arm -cpu ti925t) are made anew
 # with paths that hold spaces. A small program is then built there too, and
-# tools/gp2x-libs.sh, whose autotools builds cannot work there, must stop at
+# tools/gp2x/libs.sh, whose autotools builds cannot work there, must stop at
 # once saying why.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -29,7 +29,7 @@ for tool in dirname arm-linux-gnueabi-gcc arm-linux-gnueabi-g++ arm-linux-gnueab
   path=$(command -v "$tool") || { fail "$tool is not installed here"; continue; }
   ln -s "$path" "$OUT/bin-without-qemu/$tool"
 done
-if PATH=$OUT/bin-without-qemu /bin/sh "$ROOT/tools/gp2x-toolchain.sh" "$OUT/no-qemu" >"$OUT/no-qemu.out" 2>&1; then
+if PATH=$OUT/bin-without-qemu /bin/sh "$ROOT/tools/gp2x/toolchain.sh" "$OUT/no-qemu" >"$OUT/no-qemu.out" 2>&1; then
   fail "without qemu-arm the toolchain script went through:"
   cat "$OUT/no-qemu.out" >&2
 else
@@ -42,7 +42,7 @@ fi
 SPACED="$OUT/console build's folder"
 mkdir -p "$SPACED"
 cp -R "$BUILD/sysroot" "$SPACED/sysroot"
-if ! sh "$ROOT/tools/gp2x-toolchain.sh" "$SPACED" >"$OUT/spaced.out" 2>&1; then
+if ! sh "$ROOT/tools/gp2x/toolchain.sh" "$SPACED" >"$OUT/spaced.out" 2>&1; then
   fail "the toolchain script fails in '$SPACED':"
   tail -20 "$OUT/spaced.out" >&2
 elif grep -q '^== C library: uClibc-ng' "$OUT/spaced.out"; then
@@ -64,10 +64,10 @@ else
     fi
   done
   # The libraries' autotools builds cannot follow: they must say so at once.
-  if sh "$ROOT/tools/gp2x-libs.sh" "$SPACED" >"$OUT/spaced-libs.out" 2>&1; then
-    fail "tools/gp2x-libs.sh claims to have built in '$SPACED'"
+  if sh "$ROOT/tools/gp2x/libs.sh" "$SPACED" >"$OUT/spaced-libs.out" 2>&1; then
+    fail "tools/gp2x/libs.sh claims to have built in '$SPACED'"
   elif ! grep -q "path holds a space" "$OUT/spaced-libs.out" || [ -e "$SPACED/prefix" ]; then
-    fail "tools/gp2x-libs.sh did not stop at once in '$SPACED':"
+    fail "tools/gp2x/libs.sh did not stop at once in '$SPACED':"
     cat "$OUT/spaced-libs.out" >&2
   fi
 fi

@@ -1,24 +1,21 @@
 #!/bin/sh
 # Builds the console package and proves it under an ARMv4T emulator: the zip's contents, whole-program checks, the rules' exhaustive comparison, a scripted game, its system calls, and that each check bites.
 #
-# Usage: tools/gp2x-test.sh   (tools/test.sh runs it as its last stage)
+# Usage: tools/stages/gp2x-user.sh   (tools/test.sh runs it as its last stage)
 #
 # Everything is built by tools/gp2x-build.sh into build-gp2x/ (kept between
 # runs); this stage's own files go to build-gp2x/test/. Every program runs
 # under qemu-arm -cpu ti925t, an ARMv4T core like the console's ARM920T, on
 # which any newer instruction raises SIGILL.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+. tools/lib.sh
 ROOT=$(pwd)
 BUILD=$ROOT/build-gp2x
 OUT=$BUILD/test
 START=$(date +%s)
 
 step() { echo "== console: $*"; }
-die() {
-  echo "gp2x-test: $*" >&2
-  exit 1
-}
 
 for tool in qemu-arm gdb-multiarch unzip arm-linux-gnueabi-objcopy; do
   command -v "$tool" >/dev/null || die "$tool is missing (tools/setup-debian.sh installs it)"
@@ -90,14 +87,14 @@ done
 echo "zip: $(wc -l <"$OUT/zip-entries.txt") files as expected; noughts.gpe $(wc -c <"$GPE") bytes, stripped; readme for version $VERSION"
 
 step "the whole-program check refuses what it must (--self-test)"
-sh tools/gp2x-check-binary.sh --self-test "$BUILD" >"$OUT/check-binary-self-test.txt" 2>&1 ||
+sh tools/gp2x/check-binary.sh --self-test "$BUILD" >"$OUT/check-binary-self-test.txt" 2>&1 ||
   { cat "$OUT/check-binary-self-test.txt" >&2; die "the whole-program check lets planted faults through"; }
 grep -c '^self-test: .* refused' "$OUT/check-binary-self-test.txt" | sed 's/$/ planted faults refused/'
 
 step "whole-program checks of noughts.elf, and of the zip's stripped noughts.gpe against it"
 # The stripped program has no symbols to tell code from data: its headers are
 # checked, and its loaded bytes must be the checked program's.
-sh tools/gp2x-check-binary.sh "$ELF" "$GPE" || die "the program fails the whole-program checks"
+sh tools/gp2x/check-binary.sh "$ELF" "$GPE" || die "the program fails the whole-program checks"
 
 step "the strace check refuses what it must"
 sh tests/gp2x/strace_check_test.sh "$OUT/strace-check-test" || die "the strace check lets faults through"

@@ -1,12 +1,13 @@
 #!/bin/sh
 # The Debian package's stage of the test command: builds it, checks it with Debian's own tools, and starts the game from the unpacked package.
 #
-# Usage: tools/deb-test.sh
+# Usage: tools/stages/deb.sh
 # Environment: NOUGHTS_DEB_DIR, the package's folder (default build-deb).
 # Installs nothing: the package is unpacked into a throwaway folder, and its
 # installation on this machine is only simulated (apt-get -s).
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+. tools/lib.sh
 OUT=${NOUGHTS_DEB_DIR:-build-deb}
 
 for tool in lintian appstreamcli desktop-file-validate man dpkg-deb apt-get objdump; do

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the console toolchain: an old-ABI static uClibc-ng in BUILD_DIR/sysroot and the gp2x-* compiler wrappers in BUILD_DIR/bin.
 #
-# Usage: tools/gp2x-toolchain.sh [BUILD_DIR]   (default: build-gp2x)
+# Usage: tools/gp2x/toolchain.sh [BUILD_DIR]   (default: build-gp2x)
 #
 # Everything comes from Debian packages (tools/setup-debian.sh installs them):
 #   - arm-linux-gnueabi-gcc/g++ 12 compile in old-ABI mode (the flags below);
@@ -25,7 +25,8 @@
 # texts for the zip) and BUILD_DIR/versions.d/{toolchain,compiler}.txt are
 # written.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+. tools/lib.sh
 ROOT=$(pwd)
 
 BUILD=${1:-$ROOT/build-gp2x}
@@ -48,7 +49,6 @@ KERNEL_HEADERS_FROM=/usr/$TARGET/include
 # Bump when the steps that build the C library change.
 LIBC_RECIPE=2
 
-die() { echo "gp2x-toolchain: $*" >&2; exit 1; }
 
 for tool in $TARGET-gcc $TARGET-g++ $TARGET-ar $TARGET-objdump arm-none-eabi-gcc xz patch make cc dpkg-query; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
@@ -136,9 +136,8 @@ build_libc() {
   tar -C "$tmp" -xJf "$UCLIBC_TARBALL"
   mv "$tmp"/uClibc-ng-* "$SRC"
   rmdir "$tmp"
-  sh tools/gp2x-apply-patches.sh uClibc-ng "$UCLIBC_VERSION (package $UCLIBC_PACKAGE $(package_version "$UCLIBC_PACKAGE"))" \
-    "$SRC" gp2x/patches/uclibc/*.patch ||
-    die "uClibc-ng $UCLIBC_VERSION cannot be built with the project's patches"
+  apply_patches uClibc-ng "$UCLIBC_VERSION (package $UCLIBC_PACKAGE $(package_version "$UCLIBC_PACKAGE"))" \
+    "$SRC" gp2x/patches/uclibc/*.patch
 
   sed "s|@KERNEL_HEADERS@|$KERNEL_HEADERS|" gp2x/toolchain/uclibc.config > "$SRC/.config"
   uc_make() {
@@ -185,7 +184,7 @@ check_libraries() {
     [ "$lib" = "$SYSROOT/usr/lib/libgcc.a" ] || set -- "$@" "$lib"
   done
   $TARGET-objdump -d "$@" "$SYSROOT"/usr/lib/crt*.o > "$dis" 2>/dev/null
-  "$ROOT/tools/gp2x-check-binary.sh" --code-only "$dis" > "$SRC/libraries.check" ||
+  "$ROOT/tools/gp2x/check-binary.sh" --code-only "$dis" > "$SRC/libraries.check" ||
     { cat "$SRC/libraries.check"; die "the C library holds code or system calls the console cannot run"; }
   arches=$($TARGET-readelf -A "$SYSROOT/usr/lib/libgcc.a" | sed -n 's/^ *Tag_CPU_arch: //p' | sort -u)
   [ "$arches" = v4T ] || die "libgcc.a is not all ARMv4T code: $arches"
@@ -289,7 +288,7 @@ CXX_INCLUDES="-isystem $(shell_word "$CXX_INCLUDE") -isystem $(shell_word "$CXX_
 # back what uClibc-ng (1.0.35) lacks, so that <cstdlib> and <ctime> compile.
 CXX_CONFIG=$SYSROOT/usr/include/gp2x-cxx-config.h
 cat > "$CXX_CONFIG.new" <<'EOF'
-/* Console C++ (made by tools/gp2x-toolchain.sh): libstdc++'s glibc configuration less what uClibc-ng lacks. */
+/* Console C++ (made by tools/gp2x/toolchain.sh): libstdc++'s glibc configuration less what uClibc-ng lacks. */
 #ifdef __cplusplus
 #include <bits/c++config.h>
 #undef _GLIBCXX_HAVE_AT_QUICK_EXIT
@@ -303,7 +302,7 @@ CXX_FLAGS="-include $(shell_word "$CXX_CONFIG") -fno-exceptions -fno-rtti -fno-t
 write_wrapper() { # name, driver, extra flags (paths in them already shell words)
   cat > "$BIN/$1.new" <<EOF
 #!/bin/sh
-# Console $1 (made by tools/gp2x-toolchain.sh): $2 for the old ARM ABI, static, uClibc-ng and the ARMv4T libgcc only.
+# Console $1 (made by tools/gp2x/toolchain.sh): $2 for the old ARM ABI, static, uClibc-ng and the ARMv4T libgcc only.
 exec $2 $ABI_FLAGS -specs=$(shell_word "$SPECS") $3 "\$@"
 EOF
   chmod +x "$BIN/$1.new"
@@ -317,7 +316,7 @@ write_wrapper gp2x-c++ "$TARGET-gcc" "$CODE_FLAGS $CXX_INCLUDES $C_INCLUDES $CXX
 for tool in ar ranlib strip objdump objcopy nm readelf as ld size strings addr2line; do
   cat > "$BIN/gp2x-$tool.new" <<EOF
 #!/bin/sh
-# Console $tool (made by tools/gp2x-toolchain.sh): binutils are the same for both ARM ABIs.
+# Console $tool (made by tools/gp2x/toolchain.sh): binutils are the same for both ARM ABIs.
 exec $TARGET-$tool "\$@"
 EOF
   chmod +x "$BIN/gp2x-$tool.new"
@@ -331,7 +330,7 @@ done
 # rerun with the same library, wrappers and checks skips them (stamp).
 SMOKE=$BUILD/src/uclibc-ng-smoke
 SMOKE_STAMP=$BUILD/src/uclibc-ng-smoke.stamp
-SMOKE_KEY=$(cat "$ROOT/tools/gp2x-toolchain.sh" "$LIBC_STAMP" "$SYSROOT/usr/lib/libgcc.a" "$SPECS" "$CXX_CONFIG" "$BIN"/gp2x-* tools/gp2x-check-binary.sh \
+SMOKE_KEY=$(cat "$ROOT/tools/gp2x/toolchain.sh" "$LIBC_STAMP" "$SYSROOT/usr/lib/libgcc.a" "$SPECS" "$CXX_CONFIG" "$BIN"/gp2x-* tools/gp2x/check-binary.sh \
   gp2x/toolchain/console-syscalls.sh gp2x/toolchain/libgcc-helpers.txt "$ROOT/gp2x/toolchain/libgcc_helpers_check.c" |
   sha256sum | cut -d' ' -f1)
 if [ -f "$SMOKE_STAMP" ] && [ "$(cat "$SMOKE_STAMP")" = "$SMOKE_KEY" ]; then
@@ -395,7 +394,7 @@ qemu-arm -cpu ti925t "$SMOKE/helpers" > "$SMOKE/helpers.out" || die "the libgcc 
 cmp -s "$SMOKE/helpers-host.out" "$SMOKE/helpers.out" ||
   { diff "$SMOKE/helpers-host.out" "$SMOKE/helpers.out" | head -20; die "libgcc helpers give other results than the host's"; }
 for prog in hello hello-cpp helpers; do
-  "$ROOT/tools/gp2x-check-binary.sh" "$SMOKE/$prog" > "$SMOKE/$prog.check" ||
+  "$ROOT/tools/gp2x/check-binary.sh" "$SMOKE/$prog" > "$SMOKE/$prog.check" ||
     { cat "$SMOKE/$prog.check"; die "$prog fails the console binary check"; }
 done
 echo "$SMOKE_KEY" > "$SMOKE_STAMP"

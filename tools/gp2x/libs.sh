@@ -1,9 +1,9 @@
 #!/bin/sh
 # Builds the console's libraries (zlib, libpng, SDL 1.2, SDL_mixer, the PNG loader with SDL_image's interface) static into BUILD_DIR/prefix with the console toolchain.
 #
-# Usage: tools/gp2x-libs.sh [BUILD_DIR]   (default: build-gp2x)
+# Usage: tools/gp2x/libs.sh [BUILD_DIR]   (default: build-gp2x)
 #
-# Needs the console toolchain of tools/gp2x-toolchain.sh in BUILD_DIR/bin and
+# Needs the console toolchain of tools/gp2x/toolchain.sh in BUILD_DIR/bin and
 # BUILD_DIR/sysroot. The sources are Debian's source packages, fetched with
 # `apt-get source` under a private apt configuration in BUILD_DIR/src-apt (the
 # machine's package sources as deb-src lines, its own lists and cache; the
@@ -15,7 +15,7 @@
 # deliver (its files answer "not found") is passed over for the newest one it
 # does, and named in the notes. Where one of the project's patches does not
 # apply to the version served, the build stops naming the package, the
-# version and the patch (tools/gp2x-apply-patches.sh).
+# version and the patch (`apply_patches` in tools/lib.sh).
 #   zlib        static
 #   libpng      static, no NEON, no programs
 #   SDL 1.2     static; video fbcon + dummy; audio OSS dsp + disk + dummy;
@@ -39,7 +39,8 @@
 # zip), BUILD_DIR/versions.d/libs.txt (what was built, for versions.txt) and
 # BUILD_DIR/LIBS-READY.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+. tools/lib.sh
 ROOT=$(pwd)
 
 BUILD=${1:-$ROOT/build-gp2x}
@@ -64,13 +65,12 @@ VERSIONS=$BUILD/versions.d/libs.txt
 # Bump when the steps that build a library change.
 RECIPE=2
 
-die() { echo "gp2x-libs: $*" >&2; exit 1; }
 
 for tool in apt-get apt-cache dpkg dpkg-source make patch sha256sum; do
   command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
 done
 if [ ! -x "$BIN/gp2x-gcc" ] || [ ! -f "$SYSROOT/usr/lib/libc.a" ]; then
-  die "no console toolchain in $BUILD: run tools/gp2x-toolchain.sh first"
+  die "no console toolchain in $BUILD: run tools/gp2x/toolchain.sh first"
 fi
 
 export CC="$BIN/gp2x-gcc" CPP="$BIN/gp2x-cpp" AR="$BIN/gp2x-ar" RANLIB="$BIN/gp2x-ranlib" STRIP="$BIN/gp2x-strip"
@@ -84,7 +84,7 @@ TOOLCHAIN_KEY=$(cat "$SYSROOT/.noughts-libc" "$BIN"/gp2x-gcc "$BIN"/gp2x-ar 2>/d
 
 # ---------------------------------------------------------------- sources
 # The machine's own package sources, turned into source-package lines.
-sh tools/private-apt.sh "$APTDIR" deb-src
+private_apt "$APTDIR" deb-src
 mkdir -p "$APTDIR/dsc"
 export APT_CONFIG="$APTDIR/apt.conf"
 echo "== asking the archive which source versions it serves"
@@ -247,8 +247,7 @@ KEY=$( { echo "SDL $SDL_VERSION $SDL_OPTIONS"; cat gp2x/patches/sdl/*.patch gp2x
 if ! stamp_ok sdl "$KEY" SDL; then
   echo "== SDL $SDL_VERSION"
   unpack sdl "$(dsc_of libsdl1.2 "$SDL_VERSION")"
-  sh tools/gp2x-apply-patches.sh libsdl1.2 "$SDL_VERSION" "$SRC/sdl" gp2x/patches/sdl/*.patch ||
-    die "SDL cannot be built from libsdl1.2 $SDL_VERSION with the project's patches"
+  apply_patches libsdl1.2 "$SDL_VERSION" "$SRC/sdl" gp2x/patches/sdl/*.patch
   mkdir -p "$SRC/sdl/src/joystick/gp2x"
   cp gp2x/pad/SDL_sysjoystick.c gp2x/pad/gpio_pad.c gp2x/pad/gpio_pad.h "$SRC/sdl/src/joystick/gp2x/"
   (
@@ -354,7 +353,7 @@ for pc in zlib libpng sdl SDL_image SDL_mixer; do
   PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --exists "$pc" || die "no $pc.pc in $PREFIX/lib/pkgconfig"
 done
 cat > "$BUILD/LIBS-READY.new" <<EOF
-Console libraries in $PREFIX (made by tools/gp2x-libs.sh), static, old ABI:
+Console libraries in $PREFIX (made by tools/gp2x/libs.sh), static, old ABI:
   zlib $ZLIB_VERSION, libpng $PNG_VERSION, SDL $SDL_VERSION, SDL_mixer $MIXER_VERSION,
   SDL_image's interface from the project's PNG loader (gp2x/image/).
 SDL: video fbcon + dummy, audio dsp (OSS) + disk + dummy, threads on, itimer timer,

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Checks that a program can run on the console: static, old ABI, ARMv4T code only, and only system calls of the console's kernel.
 #
-# Usage: tools/gp2x-check-binary.sh ELF [STRIPPED]
-#        tools/gp2x-check-binary.sh --code-only LISTING
-#        tools/gp2x-check-binary.sh --self-test [BUILD_DIR]
+# Usage: tools/gp2x/check-binary.sh ELF [STRIPPED]
+#        tools/gp2x/check-binary.sh --code-only LISTING
+#        tools/gp2x/check-binary.sh --self-test [BUILD_DIR]
 #
 # ELF is the unstripped program (its mapping symbols tell code from literal
 # data, so the WHOLE disassembly can be checked, not only what a test runs).
@@ -27,7 +27,8 @@
 # ELF the libgcc helpers the program holds, each of which must be one that
 # gp2x/toolchain/libgcc-helpers.txt vouches for, and no C++ runtime symbol.
 set -eu
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$ROOT/tools/lib.sh"
 # shellcheck source=gp2x/toolchain/console-syscalls.sh
 . "$ROOT/gp2x/toolchain/console-syscalls.sh"
 TARGET=arm-linux-gnueabi
@@ -143,7 +144,7 @@ report_code() { # listing, label
 # a fault must pass.
 self_test() { # build dir
   cc=$1/bin/gp2x-gcc
-  [ -x "$cc" ] || { echo "no console toolchain in $1: run tools/gp2x-toolchain.sh" >&2; exit 1; }
+  [ -x "$cc" ] || { echo "no console toolchain in $1: run tools/gp2x/toolchain.sh" >&2; exit 1; }
   dir=$TMP/self-test
   mkdir -p "$dir"
   failures=0

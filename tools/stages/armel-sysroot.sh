@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the ARM (armel) sysroot for the cross build: SDL 1.2, SDL_image, SDL_mixer and their dependencies, unpacked from Debian's armel packages.
 #
-# Usage: tools/armel-sysroot.sh [SYSROOT_DIR]   (default: build-armel/sysroot)
+# Usage: tools/stages/armel-sysroot.sh [SYSROOT_DIR]   (default: build-armel/sysroot)
 #
 # Multiarch installation of the armel SDL packages does not work on this host
 # (the security archive carries no armel, and the host's own libraries are newer),
@@ -10,7 +10,8 @@
 # dpkg-deb -x; nothing is installed on the host. A stamp records the package list,
 # so a rerun with the same list does nothing.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+. tools/lib.sh
 ROOT=$(pwd)
 
 SYSROOT=${1:-$ROOT/build-armel/sysroot}
@@ -28,9 +29,9 @@ if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT" ]; then
   exit 0
 fi
 
-# The machine's own package sources (tools/private-apt.sh). The security suite
+# The machine's own package sources (`private_apt` in tools/lib.sh). The security suite
 # has no armel and apt only notes that it skips it.
-sh tools/private-apt.sh "$APTDIR" machine \
+private_apt "$APTDIR" machine \
   'APT::Architecture "armel";' \
   'APT::Architectures { "armel"; };' \
   'APT::Install-Recommends "false";' \

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the console package on a real ARM Linux kernel on an ARMv4T core in full-system emulation (qemu-system-arm): builds the guest kernel, its init and stand-in menu, the pretend SD card, and runs tests/gp2x/system_test.sh.
 #
-# Usage: tools/gp2x-system-test.sh   (tools/test.sh runs it after tools/gp2x-test.sh)
+# Usage: tools/stages/gp2x-system.sh   (tools/test.sh runs it after tools/stages/gp2x-user.sh)
 #   NOUGHTS_SYSTEM_ZIP=FILE  test that package instead of building one
 #   NOUGHTS_SYSTEM_CPU=CPU   another processor for qemu's -cpu (to show that
 #                            the processor check bites)
@@ -19,7 +19,8 @@
 #                                initramfs that carries all three
 #   test/                        the test's own files (tests/gp2x/system_test.sh)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+. tools/lib.sh
 ROOT=$(pwd)
 GP2X=$ROOT/build-gp2x
 BUILD=$ROOT/build-gp2x-system
@@ -32,10 +33,6 @@ CONFIG=$ROOT/tests/gp2x/system/kernel.config
 START=$(date +%s)
 
 step() { echo "== console system: $*"; }
-die() {
-  echo "gp2x-system-test: $*" >&2
-  exit 1
-}
 
 for tool in qemu-system-arm arm-linux-gnueabi-gcc make bison flex bc mkfs.fat mcopy unzip cc /usr/bin/python3; do
   command -v "$tool" >/dev/null || die "$tool is missing (tools/setup-debian.sh installs it)"

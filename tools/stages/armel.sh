@@ -1,22 +1,23 @@
 #!/bin/sh
 # A second ARM check: the game and its whole test suite built against Debian's armel glibc and classic SDL 1.2, run under qemu-arm.
 #
-# Usage: tools/armel-test.sh   (tools/test.sh calls it after the host suites)
+# Usage: tools/stages/armel.sh   (tools/test.sh calls it after the host suites)
 #
 # This is not the console build (tools/gp2x-build.sh, tested by
-# tools/gp2x-test.sh): Debian's armel libraries are new-ABI and built for
+# tools/stages/gp2x-user.sh): Debian's armel libraries are new-ABI and built for
 # ARMv5TE, so these programs run only on qemu's default, newer CPU. What it
 # adds is the whole GoogleTest suite on a 32-bit ARM with unsigned char,
 # against the classic SDL 1.2 family, SDL_image and SDL_mixer of Debian.
 #
-# Everything lives in build-armel/: the armel sysroot (tools/armel-sysroot.sh),
+# Everything lives in build-armel/: the armel sysroot (tools/stages/armel-sysroot.sh),
 # GoogleTest built for ARM from Debian's sources and installed into the
 # sysroot, and the cross build itself. The programs link Debian's classic
 # SDL 1.2 and run on its dummy video and audio drivers; ctest starts each one
 # through qemu-arm -L <sysroot> (CMAKE_CROSSCOMPILING_EMULATOR), since the
 # machine has no binfmt handler for ARM.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+. tools/lib.sh
 ROOT=$(pwd)
 BUILD=$ROOT/build-armel
 SYSROOT=$BUILD/sysroot
@@ -30,7 +31,7 @@ for tool in arm-linux-gnueabi-g++ qemu-arm dpkg-deb apt-get; do
 done
 
 echo "== armel sysroot"
-tools/armel-sysroot.sh "$SYSROOT"
+tools/stages/armel-sysroot.sh "$SYSROOT"
 
 # GoogleTest, compiled for the same CPU as the game, installed into the
 # sysroot where find_package(GTest) looks. Rebuilt only when missing.

@@ -1,0 +1,141 @@
+# What the project's scripts share: stopping with a message, needed tools, writing a file only when it changed, parallel jobs, the private apt configuration and the patch step.
+# shellcheck shell=sh
+#
+# Sourced, never run: `. "$NOUGHTS_ROOT/tools/lib.sh"` after setting NOUGHTS_ROOT,
+# or `. "$(dirname "$0")/lib.sh"` from a script beside it. Plain POSIX sh, so
+# the scripts under sh and under bash share it.
+
+# The name messages start with: the running script's, without its folder and ".sh".
+NOUGHTS_SCRIPT=${NOUGHTS_SCRIPT:-$(basename "$0" .sh)}
+
+# Stops the script with status 1 and one message on standard error.
+die() {
+  echo "$NOUGHTS_SCRIPT: $*" >&2
+  exit 1
+}
+
+# Stops, naming the first of the given commands that is not on PATH.
+need_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || die "$tool is missing (tools/setup-debian.sh installs it)"
+  done
+}
+
+# How many jobs a build runs at once: one per core.
+parallel_jobs() {
+  nproc 2>/dev/null || echo 2
+}
+
+# Writes standard input to FILE only when it differs from what FILE holds, so
+# that what depends on FILE's time stamp is not rebuilt for nothing.
+write_if_changed() {
+  _wic_new="$1.new.$$"
+  cat > "$_wic_new"
+  if [ -f "$1" ] && cmp -s "$1" "$_wic_new"; then
+    rm -f "$_wic_new"
+  else
+    mv "$_wic_new" "$1"
+  fi
+}
+
+# private_apt APT_DIR SOURCES [SETTING...]
+# Writes a private apt configuration into APT_DIR (APT_CONFIG=APT_DIR/apt.conf
+# selects it): its own lists, cache and an empty dpkg status file. Of the
+# machine's configuration only the package sources and keys are used: its
+# apt.conf.d may hold hooks (cache cleaning, proxies for other architectures)
+# that do not belong to a private tree.
+#   SOURCES  machine: the machine's package sources as they stand;
+#            deb-src: the same turned into source-package lines, in APT_DIR/etc
+#   SETTING  an apt.conf line written before the common ones,
+#            e.g. 'APT::Architecture "armel";'
+private_apt() {
+  [ $# -ge 2 ] || die "private_apt: APT_DIR and SOURCES are needed"
+  _pa_dir=$1
+  _pa_sources=$2
+  shift 2
+  mkdir -p "$_pa_dir/etc/apt.conf.d" "$_pa_dir/etc/preferences.d" "$_pa_dir/lists/partial" \
+    "$_pa_dir/cache/archives/partial" "$_pa_dir/dpkg"
+  : > "$_pa_dir/dpkg/status"
+  : > "$_pa_dir/etc/apt.conf"
+  case $_pa_sources in
+    machine)
+      _pa_list=/etc/apt/sources.list
+      _pa_parts=/etc/apt/sources.list.d
+      ;;
+    deb-src)
+      _pa_list=$_pa_dir/etc/sources.list
+      _pa_parts=$_pa_dir/etc/sources.list.d
+      mkdir -p "$_pa_parts"
+      : > "$_pa_list"
+      for _pa_file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$_pa_file" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$_pa_file" >> "$_pa_list"
+      done
+      rm -f "$_pa_parts"/*.sources
+      for _pa_file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$_pa_file" ] || continue
+        sed 's/^Types:.*/Types: deb-src/' "$_pa_file" > "$_pa_parts/$(basename "$_pa_file")"
+      done
+      ;;
+    *) die "private_apt: SOURCES is machine or deb-src, not $_pa_sources" ;;
+  esac
+  {
+    for _pa_setting in "$@"; do
+      echo "$_pa_setting"
+    done
+    cat <<EOF
+APT::Get::Assume-Yes "true";
+APT::Sandbox::User "root";
+Dir::Etc::Main "$_pa_dir/etc/apt.conf";
+Dir::Etc::Parts "$_pa_dir/etc/apt.conf.d";
+Dir::Etc::Preferences "$_pa_dir/etc/preferences";
+Dir::Etc::PreferencesParts "$_pa_dir/etc/preferences.d";
+Dir::Etc::SourceList "$_pa_list";
+Dir::Etc::SourceParts "$_pa_parts";
+Dir::State "$_pa_dir";
+Dir::State::Lists "$_pa_dir/lists";
+Dir::State::status "$_pa_dir/dpkg/status";
+Dir::Cache "$_pa_dir/cache";
+Dir::Cache::Archives "$_pa_dir/cache/archives";
+EOF
+  } > "$_pa_dir/apt.conf"
+}
+
+# apply_patches PACKAGE VERSION SOURCE_DIR PATCH...
+# Applies the project's patches to an unpacked source. The libraries are built
+# from whatever version Debian's archive serves, so a newer one may have moved
+# the lines a patch changes: each patch is tried first without touching the
+# tree, and the first that does not apply stops the script naming the package,
+# its version and the patch, with patch's own account of the failed hunks.
+apply_patches() {
+  [ $# -ge 3 ] || die "apply_patches: PACKAGE, VERSION and SOURCE_DIR are needed"
+  _ap_package=$1
+  _ap_version=$2
+  _ap_dir=$3
+  shift 3
+  [ -d "$_ap_dir" ] || die "no source folder $_ap_dir"
+  for _ap_patch in "$@"; do
+    echo "   patch $(basename "$_ap_patch")"
+    if ! _ap_out=$(patch -d "$_ap_dir" -p1 --batch --forward --dry-run < "$_ap_patch" 2>&1); then
+      printf '%s\n' "$_ap_out" | sed 's/^/     /' >&2
+      die "the project's patch $_ap_patch does not apply to $_ap_package $_ap_version
+  (the archive now serves this version: bring the patch up to date with it)"
+    fi
+    patch -d "$_ap_dir" -p1 --batch --forward --quiet < "$_ap_patch" >/dev/null
+  done
+}
+
+# record_figure FILE NAME VALUE
+# Adds one measured figure to FILE (in a build folder) as "NAME: VALUE", with
+# the date and the machine's core count, replacing an older line of that NAME.
+# The docs quote these files, never a figure without its source.
+record_figure() {
+  _rf_file=$1
+  _rf_name=$2
+  shift 2
+  mkdir -p "$(dirname "$_rf_file")"
+  touch "$_rf_file"
+  awk -v name="$_rf_name: " 'index($0, name) != 1' "$_rf_file" > "$_rf_file.tmp.$$"
+  echo "$_rf_name: $* (measured $(date -u +%Y-%m-%d), $(parallel_jobs) cores)" >> "$_rf_file.tmp.$$"
+  mv "$_rf_file.tmp.$$" "$_rf_file"
+}
