@@ -6,13 +6,16 @@
 # Steps, each reusing what an earlier run left in BUILD_DIR:
 #   1. tools/gp2x/toolchain.sh: the old-ABI compilers and C library (bin/, sysroot/)
 #   2. tools/gp2x/libs.sh: zlib, libpng, SDL 1.2, SDL_mixer and the PNG loader
-#      (prefix/), from the versions Debian's archive serves today
-#   3. the game alone (no tests, benchmarks or makers) with
+#      (prefix/), from the versions Debian's archive serves today, one recipe
+#      each in tools/gp2x/recipes/
+#   3. tools/gp2x/licences.sh: the licence texts (licences/) and the sources'
+#      notes (versions.d/)
+#   4. the game alone (no tests, benchmarks or makers) with
 #      gp2x/toolchain/gp2x.cmake into game/; the unstripped program is kept
 #      as noughts.elf
-#   4. versions.txt: what noughts.gpe is built from (the game's version and
+#   5. versions.txt: what noughts.gpe is built from (the game's version and
 #      commit, every library's Debian package and version, the patches)
-#   5. noughts-gp2x.zip, one folder noughts/ holding
+#   6. noughts-gp2x.zip, one folder noughts/ holding
 #        noughts.gpe          the game, stripped
 #        readme.txt           for the player (game/gp2x/readme.txt, made by
 #                             CMake from gp2x/readme.txt.in)
@@ -46,6 +49,7 @@ need_tools cmake make zip
 
 sh tools/gp2x/toolchain.sh "$BUILD" || die "the console toolchain failed"
 sh tools/gp2x/libs.sh "$BUILD" || die "the console libraries failed"
+sh tools/gp2x/licences.sh "$BUILD" || die "collecting the licence texts failed"
 
 echo "== the game"
 # New compiler wrappers, C library or libraries mean a build from scratch:
@@ -142,7 +146,7 @@ for file in $DATA_FILES; do
   set -- "$@" "data/$file"
 done
 for file in $LICENCE_FILES; do
-  [ -s "$LICENCES/$file" ] || die "no licence text $LICENCES/$file (made by tools/gp2x/toolchain.sh and tools/gp2x/libs.sh)"
+  [ -s "$LICENCES/$file" ] || die "no licence text $LICENCES/$file (made by tools/gp2x/licences.sh)"
   set -- "$@" "$LICENCES/$file"
 done
 if [ ! -f "$ZIP" ] || [ -n "$(find "$@" -newer "$ZIP")" ]; then

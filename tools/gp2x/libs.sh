@@ -35,40 +35,29 @@
 # reuses it. The archive is asked on every run (apt-get update under the
 # private configuration: seconds when nothing changed).
 # Written: BUILD_DIR/src-apt, BUILD_DIR/src/<library>, BUILD_DIR/prefix,
-# BUILD_DIR/licences/<library>/ (the licence texts of each source, for the
-# zip), BUILD_DIR/versions.d/libs.txt (what was built, for versions.txt) and
+# BUILD_DIR/versions.d/libs.txt (what was built, for versions.txt) and
 # BUILD_DIR/LIBS-READY.
 set -eu
 cd "$(dirname "$0")/../.."
-. tools/lib.sh
-ROOT=$(pwd)
-
-BUILD=${1:-$ROOT/build-gp2x}
-case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+. tools/gp2x/env.sh
 # configure and libtool split their paths at spaces: stop with the reason
 # rather than midway through a library's configure (the toolchain itself
 # works in such a folder).
 case $BUILD in
-  *[[:space:]]*) echo "gp2x-libs: the build folder's path holds a space ($BUILD): the libraries'" \
-    "configure scripts and libtool cannot build there; choose a folder without one" >&2; exit 1 ;;
+  *[[:space:]]*) die "the build folder's path holds a space ($BUILD): the libraries'" \
+    "configure scripts and libtool cannot build there; choose a folder without one" ;;
 esac
-BIN=$BUILD/bin
-SYSROOT=$BUILD/sysroot
 PREFIX=$BUILD/prefix
 SRC=$BUILD/src
 APTDIR=$BUILD/src-apt
-JOBS=${GP2X_JOBS:-2}
 HOST=arm-linux
 
-LICENCES=$BUILD/licences
 VERSIONS=$BUILD/versions.d/libs.txt
 # Bump when the steps that build a library change.
 RECIPE=2
 
 
-for tool in apt-get apt-cache dpkg dpkg-source make patch sha256sum; do
-  command -v "$tool" >/dev/null 2>&1 || die "$tool is missing: run tools/setup-debian.sh"
-done
+need_tools apt-get apt-cache dpkg dpkg-source make patch sha256sum
 if [ ! -x "$BIN/gp2x-gcc" ] || [ ! -f "$SYSROOT/usr/lib/libc.a" ]; then
   die "no console toolchain in $BUILD: run tools/gp2x/toolchain.sh first"
 fi
@@ -128,7 +117,7 @@ choose() {
       echo "   $1 $VERSION"
       return 0
     fi
-    echo "gp2x-libs: warning: the archive lists $1 $VERSION but does not deliver it:" >&2
+    echo "$NOUGHTS_SCRIPT: warning: the archive lists $1 $VERSION but does not deliver it:" >&2
     grep -E '^(E|Err):' "$APTDIR/fetch-$1.log" | head -3 | sed 's/^/    /' >&2
     PASSED_OVER="$PASSED_OVER
     $1 $VERSION"
@@ -155,25 +144,11 @@ unpack() {
     { cat "$SRC/$dir.unpack.log"; die "unpacking $dsc failed"; }
 }
 
-# Copies a library's licence texts out of its unpacked source into
-# LICENCES/NAME: FILE... (relative to the source), always with Debian's
-# debian/copyright, which names every holder and licence of the package.
-keep_licences() {
-  name=$1
-  dir=$2
-  shift 2
-  rm -rf "${LICENCES:?}/$name"
-  mkdir -p "$LICENCES/$name"
-  for file in "$@" debian/copyright; do
-    [ -s "$dir/$file" ] || die "$name's source has no $file to take its licence from"
-    cp "$dir/$file" "$LICENCES/$name/$(basename "$file")"
-  done
-}
-
 # ---------------------------------------------------------------- stamps
-# Up to date: built with this key, and its licence texts kept (LICENCES/$3, if named).
+# Up to date: built with this key, and its unpacked source (SRC/$3, if named)
+# still there for tools/gp2x/licences.sh to take the licence texts from.
 stamp_ok() {
-  [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ] && { [ -z "${3:-}" ] || [ -d "$LICENCES/$3" ]; }
+  [ -f "$PREFIX/.stamp-$1" ] && [ "$(cat "$PREFIX/.stamp-$1")" = "$2" ] && { [ -z "${3:-}" ] || [ -d "$SRC/$3" ]; }
 }
 stamp_set() { echo "$2" > "$PREFIX/.stamp-$1"; }
 # A library's key: its recipe, the toolchain, what it is built from (standard
@@ -195,164 +170,39 @@ logged() {
 
 mkdir -p "$PREFIX/lib" "$PREFIX/include" "$PREFIX/bin"
 
-# ---------------------------------------------------------------- zlib
-KEY=$(echo "zlib $ZLIB_VERSION" | key_of)
-if ! stamp_ok zlib "$KEY" zlib; then
-  echo "== zlib $ZLIB_VERSION"
-  unpack zlib "$(dsc_of zlib "$ZLIB_VERSION")"
-  (
-    cd "$SRC/zlib"
-    logged configure.log env CHOST=$HOST ./configure --static --prefix="$PREFIX"
-    logged build.log make -j"$JOBS" libz.a
-    logged install.log make install
-  )
-  keep_licences zlib "$SRC/zlib" LICENSE
-  stamp_set zlib "$KEY"
-fi
-
-# ---------------------------------------------------------------- libpng
-PNG_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --enable-arm-neon=no --without-binconfigs"
-KEY=$(echo "libpng $PNG_VERSION $PNG_OPTIONS" | key_of zlib)
-if ! stamp_ok libpng "$KEY" libpng; then
-  echo "== libpng $PNG_VERSION"
-  unpack libpng "$(dsc_of libpng1.6 "$PNG_VERSION")"
-  (
-    cd "$SRC/libpng"
-    # shellcheck disable=SC2086
-    logged configure.log ./configure $PNG_OPTIONS
-    # The library, its headers and pkg-config file; not its programs.
-    logged build.log make -j"$JOBS" libpng16.la
-    logged install.log make install bin_PROGRAMS=
-  )
-  keep_licences libpng "$SRC/libpng" LICENSE
-  stamp_set libpng "$KEY"
-fi
-
-# ---------------------------------------------------------------- SDL 1.2
-SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --disable-rpath
-  --enable-video --enable-video-fbcon --enable-video-dummy
-  --disable-video-x11 --without-x --disable-dga --disable-video-dga --disable-video-x11-dgamouse
-  --disable-video-directfb --disable-video-svga --disable-video-ps2gs --disable-video-ps3
-  --disable-video-ggi --disable-video-aalib --disable-video-caca --disable-video-qtopia
-  --disable-video-picogui --disable-video-nanox --disable-video-wscons --disable-video-vgl
-  --disable-video-opengl --disable-osmesa-shared --disable-input-events --disable-input-tslib
-  --enable-audio --enable-oss --enable-diskaudio --enable-dummyaudio
-  --disable-alsa --disable-esd --disable-pulseaudio --disable-arts --disable-nas
-  --disable-alsa-shared --disable-esd-shared --disable-pulseaudio-shared --disable-arts-shared
-  --disable-nas-shared
-  --enable-threads --enable-pthreads --disable-pthread-sem --disable-pth
-  --enable-timers --enable-joystick --disable-cdrom --disable-loadso --disable-sdl-dlopen
-  --disable-clock_gettime --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
-KEY=$( { echo "SDL $SDL_VERSION $SDL_OPTIONS"; cat gp2x/patches/sdl/*.patch gp2x/pad/*; } | key_of)
-if ! stamp_ok sdl "$KEY" SDL; then
-  echo "== SDL $SDL_VERSION"
-  unpack sdl "$(dsc_of libsdl1.2 "$SDL_VERSION")"
-  apply_patches libsdl1.2 "$SDL_VERSION" "$SRC/sdl" gp2x/patches/sdl/*.patch
-  mkdir -p "$SRC/sdl/src/joystick/gp2x"
-  cp gp2x/pad/SDL_sysjoystick.c gp2x/pad/gpio_pad.c gp2x/pad/gpio_pad.h "$SRC/sdl/src/joystick/gp2x/"
-  (
-    cd "$SRC/sdl"
-    # shellcheck disable=SC2086
-    logged configure.log ./configure $SDL_OPTIONS
-    logged build.log make -j"$JOBS"
-    logged install.log make install
-  )
-  # The drivers this build must have, and only those.
-  config=$PREFIX/include/SDL/SDL_config.h
-  for want in SDL_VIDEO_DRIVER_FBCON SDL_VIDEO_DRIVER_DUMMY SDL_AUDIO_DRIVER_OSS SDL_AUDIO_DRIVER_DISK \
-    SDL_AUDIO_DRIVER_DUMMY SDL_JOYSTICK_LINUX SDL_THREAD_PTHREAD SDL_TIMER_UNIX SDL_LOADSO_DISABLED \
-    SDL_CDROM_DISABLED; do
-    grep -q "^#define $want 1" "$config" || die "SDL was configured without $want"
-  done
-  unwanted=$(grep -E '^#define SDL_(VIDEO|AUDIO)_DRIVER_' "$config" | grep -v -E 'FBCON|DUMMY|OSS|DISK' || true)
-  [ -z "$unwanted" ] || die "SDL was configured with other drivers: $unwanted"
-  grep -q '^#define HAVE_SEM_TIMEDWAIT' "$config" && die "SDL would use sem_timedwait"
-  keep_licences SDL "$SRC/sdl" COPYING
-  stamp_set sdl "$KEY"
-fi
-
-# ---------------------------------------------------------------- SDL_image
-# The project's PNG loader on libpng is the console's one image path: the
-# pictures a release shows do not depend on what a mirror serves.
-KEY=$( { echo "image"; cat gp2x/image/*; } | key_of sdl libpng)
-if ! stamp_ok image "$KEY"; then
-  echo "== PNG loader with SDL_image's interface"
-  dir=$SRC/image
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  for c in png_picture SDL_image; do
-    "$CC" $CFLAGS -Wall -Wextra -Werror -I"$ROOT/gp2x/image" -I"$PREFIX/include/SDL" -I"$PREFIX/include" \
-      -D_GNU_SOURCE=1 -D_REENTRANT -c "gp2x/image/$c.c" -o "$dir/$c.o" || die "compiling gp2x/image/$c.c failed"
-  done
-  rm -f "$PREFIX/lib/libSDL_image.a"
-  "$AR" rcs "$PREFIX/lib/libSDL_image.a" "$dir/png_picture.o" "$dir/SDL_image.o"
-  cp gp2x/image/SDL_image.h "$PREFIX/include/SDL/SDL_image.h"
-  cat > "$PREFIX/lib/pkgconfig/SDL_image.pc" <<EOF
-# The console build's PNG loader with SDL_image's interface (gp2x/image/).
-prefix=$PREFIX
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-
-Name: SDL_image
-Description: PNG pictures into SDL surfaces, SDL_image's interface (console build)
-Version: 1.2.12
-Requires: sdl
-Requires.private: libpng
-Libs: -L\${libdir} -lSDL_image
-Cflags: -I\${includedir}/SDL
-EOF
-  stamp_set image "$KEY"
-fi
-
-# ---------------------------------------------------------------- SDL_mixer
-MIXER_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
-  --disable-sdltest --disable-dependency-tracking
-  --enable-music-wave --disable-music-cmd
-  --disable-music-mod --disable-music-mod-shared --disable-music-mod-modplug
-  --disable-music-midi --disable-music-timidity-midi --disable-music-native-midi
-  --disable-music-fluidsynth-midi --disable-music-fluidsynth-shared
-  --disable-music-ogg --disable-music-ogg-tremor --disable-music-ogg-shared
-  --disable-music-flac --disable-music-flac-shared
-  --disable-music-mp3 --disable-music-mp3-shared --disable-smpegtest --disable-music-mp3-mad-gpl"
-KEY=$(echo "SDL_mixer $MIXER_VERSION $MIXER_OPTIONS" | key_of sdl)
-if ! stamp_ok mixer "$KEY" SDL_mixer; then
-  echo "== SDL_mixer $MIXER_VERSION"
-  unpack mixer "$(dsc_of sdl-mixer1.2 "$MIXER_VERSION")"
-  (
-    cd "$SRC/mixer"
-    # shellcheck disable=SC2086
-    logged configure.log env SDL_CONFIG="$PREFIX/bin/sdl-config" ./configure $MIXER_OPTIONS
-    # The library and its header; not the example players.
-    logged build.log make -j"$JOBS" install-hdrs install-lib
-  )
-  # WAV music only: no other music decoder may have been configured in.
-  others=$(grep -o -E -- '-D(MOD|MID|OGG|FLAC|MP3|CMD)_MUSIC[A-Z_]*' "$SRC/mixer/Makefile" | sort -u | tr '\n' ' ' || true)
-  [ -z "$others" ] || die "SDL_mixer was configured with other music: $others"
-  grep -q -- '-DWAV_MUSIC' "$SRC/mixer/Makefile" || die "SDL_mixer was configured without WAV music"
-  keep_licences SDL_mixer "$SRC/mixer" COPYING
-  stamp_set mixer "$KEY"
-fi
+# ---------------------------------------------------------------- libraries
+# One recipe each, in the order they build on one another.
+for recipe in zlib libpng sdl image mixer; do
+  # shellcheck disable=SC1090
+  . "tools/gp2x/recipes/$recipe.sh"
+done
 
 # ---------------------------------------------------------------- done
 # What was built, for BUILD_DIR/versions.txt and the zip's note on sources.
 mkdir -p "$(dirname "$VERSIONS")"
+# Each source package is named with the checksum of the .dsc it was built
+# from, so that anyone can fetch exactly these sources (the LGPL's terms).
+dsc_line() { echo "             $(basename "$(dsc_of "$1" "$2")") sha256 $(sha256sum < "$(dsc_of "$1" "$2")" | cut -d' ' -f1)"; }
 {
   echo "  zlib       Debian source package zlib $ZLIB_VERSION"
+  dsc_line zlib "$ZLIB_VERSION"
   echo "  libpng     Debian source package libpng1.6 $PNG_VERSION"
+  dsc_line libpng1.6 "$PNG_VERSION"
   echo "  SDL 1.2    Debian source package libsdl1.2 $SDL_VERSION, with the project's patches"
   echo "             gp2x/patches/sdl/ and pad driver gp2x/pad/"
+  dsc_line libsdl1.2 "$SDL_VERSION"
   echo "  SDL_mixer  Debian source package sdl-mixer1.2 $MIXER_VERSION"
+  dsc_line sdl-mixer1.2 "$MIXER_VERSION"
   echo "  PNG loader the project's gp2x/image/ (SDL_image's interface on libpng)"
   if [ -n "$PASSED_OVER" ]; then
     echo "Listed by Debian's archive but not delivered by it when this was built"
     echo "(the newest version it delivered was used instead):$PASSED_OVER"
   fi
-} > "$VERSIONS.new"
-if ! cmp -s "$VERSIONS.new" "$VERSIONS" 2>/dev/null; then mv "$VERSIONS.new" "$VERSIONS"; else rm -f "$VERSIONS.new"; fi
+} | write_if_changed "$VERSIONS"
 for pc in zlib libpng sdl SDL_image SDL_mixer; do
   PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --exists "$pc" || die "no $pc.pc in $PREFIX/lib/pkgconfig"
 done
-cat > "$BUILD/LIBS-READY.new" <<EOF
+write_if_changed "$BUILD/LIBS-READY" <<EOF
 Console libraries in $PREFIX (made by tools/gp2x/libs.sh), static, old ABI:
   zlib $ZLIB_VERSION, libpng $PNG_VERSION, SDL $SDL_VERSION, SDL_mixer $MIXER_VERSION,
   SDL_image's interface from the project's PNG loader (gp2x/image/).
@@ -367,9 +217,4 @@ Under qemu-arm: SDL_Init(TIMER|VIDEO|JOYSTICK) works (itimer timer, no thread);
   LinuxThreads' clone is refused, so SDL's audio thread cannot start and
   Mix_OpenAudio fails with the dummy or disk audio drivers alike.
 EOF
-if ! cmp -s "$BUILD/LIBS-READY.new" "$BUILD/LIBS-READY" 2>/dev/null; then
-  mv "$BUILD/LIBS-READY.new" "$BUILD/LIBS-READY"
-else
-  rm -f "$BUILD/LIBS-READY.new"
-fi
 echo "Console libraries ready: $PREFIX"

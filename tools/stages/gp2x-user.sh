@@ -86,8 +86,8 @@ for topic in gp2x/patches/uclibc/ gp2x/patches/sdl/ tools/gp2x-build.sh snapshot
 done
 echo "zip: $(wc -l <"$OUT/zip-entries.txt") files as expected; noughts.gpe $(wc -c <"$GPE") bytes, stripped; readme for version $VERSION"
 
-step "the whole-program check refuses what it must (--self-test)"
-sh tools/gp2x/check-binary.sh --self-test "$BUILD" >"$OUT/check-binary-self-test.txt" 2>&1 ||
+step "the whole-program check refuses what it must (tests/gp2x/check_binary_test.sh)"
+sh tests/gp2x/check_binary_test.sh "$BUILD" "$OUT/check-binary-test" >"$OUT/check-binary-self-test.txt" 2>&1 ||
   { cat "$OUT/check-binary-self-test.txt" >&2; die "the whole-program check lets planted faults through"; }
 grep -c '^self-test: .* refused' "$OUT/check-binary-self-test.txt" | sed 's/$/ planted faults refused/'
 

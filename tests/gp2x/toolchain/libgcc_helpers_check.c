@@ -1,4 +1,4 @@
-/* Exercises the libgcc helpers an old-ABI program calls; tools/gp2x/toolchain.sh compares its output on the emulated console with the host's. */
+/* Exercises the libgcc helpers an old-ABI program calls; tests/gp2x/toolchain_smoke.sh compares its output on the emulated console with the host's. */
 #include <stdio.h>
 #include <string.h>
 

@@ -1,0 +1,43 @@
+# The console's SDL 1.2: Debian's libsdl1.2 source with the project's patches and pad driver, static, framebuffer video, OSS sound, LinuxThreads.
+# shellcheck shell=sh
+# Sourced by tools/gp2x/libs.sh, which sets the toolchain, the versions and the helpers.
+SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --disable-rpath
+  --enable-video --enable-video-fbcon --enable-video-dummy
+  --disable-video-x11 --without-x --disable-dga --disable-video-dga --disable-video-x11-dgamouse
+  --disable-video-directfb --disable-video-svga --disable-video-ps2gs --disable-video-ps3
+  --disable-video-ggi --disable-video-aalib --disable-video-caca --disable-video-qtopia
+  --disable-video-picogui --disable-video-nanox --disable-video-wscons --disable-video-vgl
+  --disable-video-opengl --disable-osmesa-shared --disable-input-events --disable-input-tslib
+  --enable-audio --enable-oss --enable-diskaudio --enable-dummyaudio
+  --disable-alsa --disable-esd --disable-pulseaudio --disable-arts --disable-nas
+  --disable-alsa-shared --disable-esd-shared --disable-pulseaudio-shared --disable-arts-shared
+  --disable-nas-shared
+  --enable-threads --enable-pthreads --disable-pthread-sem --disable-pth
+  --enable-timers --enable-joystick --disable-cdrom --disable-loadso --disable-sdl-dlopen
+  --disable-clock_gettime --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
+KEY=$( { echo "SDL $SDL_VERSION $SDL_OPTIONS"; cat gp2x/patches/sdl/*.patch gp2x/pad/*; } | key_of)
+if ! stamp_ok sdl "$KEY" sdl; then
+  echo "== SDL $SDL_VERSION"
+  unpack sdl "$(dsc_of libsdl1.2 "$SDL_VERSION")"
+  apply_patches libsdl1.2 "$SDL_VERSION" "$SRC/sdl" gp2x/patches/sdl/*.patch
+  mkdir -p "$SRC/sdl/src/joystick/gp2x"
+  cp gp2x/pad/SDL_sysjoystick.c gp2x/pad/gpio_pad.c gp2x/pad/gpio_pad.h "$SRC/sdl/src/joystick/gp2x/"
+  (
+    cd "$SRC/sdl"
+    # shellcheck disable=SC2086
+    logged configure.log ./configure $SDL_OPTIONS
+    logged build.log make -j"$JOBS"
+    logged install.log make install
+  )
+  # The drivers this build must have, and only those.
+  config=$PREFIX/include/SDL/SDL_config.h
+  for want in SDL_VIDEO_DRIVER_FBCON SDL_VIDEO_DRIVER_DUMMY SDL_AUDIO_DRIVER_OSS SDL_AUDIO_DRIVER_DISK \
+    SDL_AUDIO_DRIVER_DUMMY SDL_JOYSTICK_LINUX SDL_THREAD_PTHREAD SDL_TIMER_UNIX SDL_LOADSO_DISABLED \
+    SDL_CDROM_DISABLED; do
+    grep -q "^#define $want 1" "$config" || die "SDL was configured without $want"
+  done
+  unwanted=$(grep -E '^#define SDL_(VIDEO|AUDIO)_DRIVER_' "$config" | grep -v -E 'FBCON|DUMMY|OSS|DISK' || true)
+  [ -z "$unwanted" ] || die "SDL was configured with other drivers: $unwanted"
+  grep -q '^#define HAVE_SEM_TIMEDWAIT' "$config" && die "SDL would use sem_timedwait"
+  stamp_set sdl "$KEY"
+fi
