@@ -76,10 +76,6 @@ fi
 README=$GAME/gp2x/readme.txt
 [ -f "$README" ] || die "configuring the game made no $README"
 
-write_if_changed() {
-  if [ -f "$1" ] && cmp -s "$1" "$1.new"; then rm -f "$1.new"; else mv "$1.new" "$1"; fi
-}
-
 echo "== versions.txt"
 GAME_VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$GAME/CMakeCache.txt")
 [ -n "$GAME_VERSION" ] || die "no project version in $GAME/CMakeCache.txt"
@@ -94,14 +90,19 @@ done
   echo "  the game   Noughts $GAME_VERSION, source tree at commit $COMMIT"
   cat "$BUILD/versions.d/toolchain.txt" "$BUILD/versions.d/libs.txt" "$BUILD/versions.d/compiler.txt"
   echo "Built by tools/gp2x-build.sh on Debian $(cat /etc/debian_version 2>/dev/null || echo '(unknown)')."
-} > "$VERSIONS.new"
-write_if_changed "$VERSIONS"
+} | write_if_changed "$VERSIONS"
 
 # The note on sources that the LGPL asks for: which sources, where, and how to
 # relink the game with a changed library.
 SOURCES_NOTE=$LICENCES/sources.txt
 {
   cat "$VERSIONS"
+  cat <<EOF
+
+The game's source: noughts-$GAME_VERSION.tar.xz, the Noughts source tree at the
+commit above (made by tools/release.sh with git archive), released beside
+this zip with the Debian package and SHA256SUMS.
+EOF
   cat <<'EOF'
 
 noughts.gpe is one statically linked program: the game's own code (the zlib
@@ -110,7 +111,8 @@ whose texts are in the folders beside this note (the upstream licence file and
 Debian's copyright file of each package).
 
 Where to get the sources
-  - The Debian source packages named above, at exactly those versions:
+  - The Debian source packages named above, at exactly those versions (the
+    checksum of each .dsc is given, so the very files can be told apart):
     Debian's archive (with a deb-src line for Debian 12, "bookworm":
     apt-get source PACKAGE=VERSION), and for every version Debian ever
     published, snapshot.debian.org (https://snapshot.debian.org/package/
@@ -119,9 +121,9 @@ Where to get the sources
     (the same places; its source package is named above).
   - The project's patches to them (gp2x/patches/uclibc/, gp2x/patches/sdl/),
     its pad driver for SDL (gp2x/pad/), its PNG loader (gp2x/image/) and the
-    scripts that build everything (tools/gp2x-build.sh, with
-    tools/gp2x/toolchain.sh and tools/gp2x/libs.sh): the Noughts source tree
-    at the version and commit above.
+    scripts that build everything (tools/gp2x-build.sh and its steps in
+    tools/gp2x/): the Noughts source tree at the version and commit above,
+    noughts-VERSION.tar.xz.
 
 Rebuilding with a changed library
   uClibc-ng and SDL 1.2 are under the GNU Lesser General Public License 2.1
@@ -136,8 +138,7 @@ Rebuilding with a changed library
   compiled with it; zlib, libpng and SDL_mixer are under permissive licences
   that ask only for their notices, kept here.
 EOF
-} > "$SOURCES_NOTE.new"
-write_if_changed "$SOURCES_NOTE"
+} | write_if_changed "$SOURCES_NOTE"
 
 echo "== the zip"
 set -- "$ELF" "$README" "$ROOT/LICENSE" "$SOURCES_NOTE"

@@ -64,7 +64,7 @@ VERSION=$(sed -n 's/^project(noughts VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt
 [ -n "$VERSION" ] || die "no version in CMakeLists.txt's project()"
 cmp -s "$BUILD/game/gp2x/readme.txt" "$Z/readme.txt" || die "noughts/readme.txt is not the game build's gp2x/readme.txt"
 head -1 "$Z/readme.txt" | grep -q -F "Noughts $VERSION for the GP2X" || die "noughts/readme.txt does not name version $VERSION"
-for topic in START SELECT noughts.gpe licences/sources.txt; do
+for topic in START SELECT noughts.gpe licences/sources.txt "noughts-$VERSION.tar.xz"; do
   grep -q -F "$topic" "$Z/readme.txt" || die "noughts/readme.txt says nothing of $topic"
 done
 # The licence texts are those of the sources built; the note on sources holds
@@ -81,8 +81,18 @@ head -n "$(wc -l <"$BUILD/versions.txt")" "$Z/licences/sources.txt" | cmp -s - "
 for package in uclibc-source zlib libpng1.6 libsdl1.2 sdl-mixer1.2 gcc-arm-none-eabi; do
   grep -q -E "package $package [0-9][^ ,]*" "$Z/licences/sources.txt" || die "the note on sources names no version of $package"
 done
-for topic in gp2x/patches/uclibc/ gp2x/patches/sdl/ tools/gp2x-build.sh snapshot.debian.org "Lesser General Public License"; do
+for topic in gp2x/patches/uclibc/ gp2x/patches/sdl/ tools/gp2x-build.sh snapshot.debian.org "Lesser General Public License" \
+  "noughts-$VERSION.tar.xz"; do
   grep -q -F "$topic" "$Z/licences/sources.txt" || die "the note on sources says nothing of $topic"
+done
+# Every source package is named with its .dsc's checksum, and that checksum
+# is the one the archive lists for it.
+for source in uclibc zlib libpng1.6 libsdl1.2 sdl-mixer1.2 gcc-arm-none-eabi; do
+  line=$(grep -E " ${source}_[^ ]+\.dsc sha256 [0-9a-f]{64}\$" "$Z/licences/sources.txt" | head -n 1)
+  [ -n "$line" ] || die "the note on sources gives no .dsc checksum for source package $source"
+  sum=${line##* }
+  APT_CONFIG=$BUILD/src-apt/apt.conf apt-cache showsrc --only-source "$source" 2>/dev/null | grep -q -F " $sum " ||
+    die "the archive lists no $source .dsc with the checksum the note gives ($sum)"
 done
 echo "zip: $(wc -l <"$OUT/zip-entries.txt") files as expected; noughts.gpe $(wc -c <"$GPE") bytes, stripped; readme for version $VERSION"
 
