@@ -1,9 +1,9 @@
 # What the project's scripts share: stopping with a message, needed tools, writing a file only when it changed, parallel jobs, the private apt configuration and the patch step.
 # shellcheck shell=sh
 #
-# Sourced, never run: `. "$NOUGHTS_ROOT/tools/lib.sh"` after setting NOUGHTS_ROOT,
-# or `. "$(dirname "$0")/lib.sh"` from a script beside it. Plain POSIX sh, so
-# the scripts under sh and under bash share it.
+# Sourced, never run: `. tools/lib.sh` from the source tree's root, as every
+# script does after its `cd`. Plain POSIX sh, so the scripts under sh and
+# under bash share it.
 
 # The name messages start with: the running script's, without its folder and ".sh".
 NOUGHTS_SCRIPT=${NOUGHTS_SCRIPT:-$(basename "$0" .sh)}

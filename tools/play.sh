@@ -10,6 +10,7 @@
 # game hands the console back to its menu program, and a desktop has none.
 set -eu
 cd "$(dirname "$0")/.."
+. tools/lib.sh
 
 BUILD=1
 case "${1:-}" in
@@ -30,13 +31,11 @@ fi
 BUILD_DIR=${NOUGHTS_PLAY_BUILD_DIR:-build-play}
 if [ "$BUILD" = 1 ]; then
   tools/setup-debian.sh --play
-  JOBS=$(nproc 2>/dev/null || echo 2)
   echo "Building the game in $BUILD_DIR ..."
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD_DIR" --target noughts desktop_data -j "$JOBS" >/dev/null
+  cmake --build "$BUILD_DIR" --target noughts desktop_data -j "$(parallel_jobs)" >/dev/null
 elif [ ! -x "$BUILD_DIR/shell/noughts" ] || [ ! -f "$BUILD_DIR/desktop/data/bg.png" ]; then
-  echo "play.sh: no game built in $BUILD_DIR; run tools/play.sh without --no-build first." >&2
-  exit 1
+  die "no game built in $BUILD_DIR; run tools/play.sh without --no-build first."
 fi
 GAME=$(cd "$BUILD_DIR" && pwd)/shell/noughts
 

@@ -4,12 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+. tools/lib.sh
 BUILD_DIR=${1:-build}
 SHOT="$ROOT/docs/screenshot.png"
 
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing (tools/setup-debian.sh installs it)" >&2; exit 1; }
-done
+need_tools Xvfb xdotool import convert
 
 if [ ! -x "$BUILD_DIR/shell/noughts" ] || [ ! -f "$BUILD_DIR/desktop/data/bg.png" ]; then
   cmake -S . -B "$BUILD_DIR" >/dev/null
@@ -54,9 +53,9 @@ step() { # keys... -- frame items...
   shift
   xdotool key --window "$WINDOW" --delay 60 "${keys[@]}"
   steps=$((steps + 1))
-  expect_frame "step-$steps" "$@" || { echo "screenshot.sh: the game did not play as expected; nothing written" >&2; exit 1; }
+  expect_frame "step-$steps" "$@" || die "the game did not play as expected; nothing written"
 }
-expect_frame start "pen 0 0" "bar 5" || { echo "screenshot.sh: no first frame; nothing written" >&2; exit 1; }
+expect_frame start "pen 0 0" "bar 5" || die "no first frame; nothing written"
 step Return -- "x 0 0" "o 0 1" "pen 0 0" "bar 5"
 step Down Down Return -- "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 5"
 step KP_Prior space -- "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1" "bar 5"

@@ -46,7 +46,7 @@ apt-get -q update
 # game needs (GPU drivers and their compiler, Python, a sound font, tools).
 # shellcheck disable=SC2086
 LIST=$(apt-get -s install $PACKAGES | awk '$1 == "Inst" { print $2 }' | grep -v -x -E "$SKIP" || true)
-[ -n "$LIST" ] || { echo "armel-sysroot: apt resolved no packages" >&2; exit 1; }
+[ -n "$LIST" ] || die "apt resolved no packages"
 
 echo "== downloading $(echo "$LIST" | wc -l) armel packages into $APTDIR/debs"
 rm -rf "$APTDIR/debs"

@@ -22,13 +22,11 @@ ROOT=$(pwd)
 BUILD=$ROOT/build-armel
 SYSROOT=$BUILD/sysroot
 TOOLCHAIN=$ROOT/cmake/armel.cmake
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=$(parallel_jobs)
 [ "$JOBS" -le 2 ] || JOBS=2
 START=$(date +%s)
 
-for tool in arm-linux-gnueabi-g++ qemu-arm dpkg-deb apt-get; do
-  command -v "$tool" >/dev/null || { echo "armel-test: $tool is missing (tools/setup-debian.sh installs it)" >&2; exit 1; }
-done
+need_tools arm-linux-gnueabi-g++ qemu-arm dpkg-deb apt-get
 
 echo "== armel sysroot"
 tools/stages/armel-sysroot.sh "$SYSROOT"
@@ -58,11 +56,10 @@ cmake --build "$BUILD" -j "$JOBS"
 # The game's own code must stay within ARMv4T, the handheld's architecture:
 # the object files record the architecture they were compiled for.
 for lib in "$BUILD"/rules/libnoughts_rules.a "$BUILD"/shell/libnoughts_shell.a; do
-  [ -f "$lib" ] || { echo "armel-test: $lib was not built" >&2; exit 1; }
+  [ -f "$lib" ] || die "$lib was not built"
   arches=$(arm-linux-gnueabi-readelf -A "$lib" | grep 'Tag_CPU_arch:' | sort -u)
   if [ "$arches" != "  Tag_CPU_arch: v4T" ]; then
-    echo "armel-test: $lib holds code for another ARM than the ARM920T's v4T: $arches" >&2
-    exit 1
+    die "$lib holds code for another ARM than the ARM920T's v4T: $arches"
   fi
 done
 
