@@ -1,33 +1,97 @@
 #!/bin/sh
 # Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build and the console build under emulation, in user mode and on a real ARM kernel.
+#
+# Each stage is timed; the times of this run go to build/figures/test-stages.txt
+# (one line a stage, with the date, the core count and the load average at the
+# stage's start, then their sum and the whole command's time), which
+# docs/testing.md quotes. A failed run leaves the last passing run's file.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+. tools/lib.sh
+JOBS=$(parallel_jobs)
+FIGURES=$ROOT/build/figures/test-stages.txt
 
-tools/setup-debian.sh
+# Whether this run starts from fresh build folders or reuses kept ones: the
+# times differ by minutes (the console toolchain, the libraries and the guest
+# kernel are reused when kept).
+KEPT=""
+for folder in build build-sanitize build-deb build-armel build-gp2x build-gp2x-system; do
+  [ -d "$folder" ] && KEPT="$KEPT $folder"
+done
+RUN_BEGIN=$(date +%s)
+STAGE_TIMES=$(mktemp "${TMPDIR:-/tmp}/noughts-stages.XXXXXX")
+trap 'rm -f "$STAGE_TIMES"' EXIT
 
-echo "== plain build and tests"
-cmake -S . -B build -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=ON -DNOUGHTS_BENCH=ON -DNOUGHTS_MAKERS=ON
-cmake --build build -j "$JOBS"
-(cd build && ctest --output-on-failure --no-tests=error -j "$JOBS")
+# run_stage NAME COMMAND...: runs one stage and notes its time for the figures.
+run_stage() {
+  _name=$1
+  shift
+  _load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo unknown)
+  _begin=$(date +%s)
+  "$@"
+  echo "$_name $(($(date +%s) - _begin)) $_load" >>"$STAGE_TIMES"
+}
 
-echo "== sanitized build and tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
-cmake -S . -B build-sanitize -DNOUGHTS_WERROR=ON -DNOUGHTS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DNOUGHTS_TESTS=ON -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=ON
-cmake --build build-sanitize -j "$JOBS"
-(cd build-sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS")
+stage_setup() {
+  tools/setup-debian.sh
+}
 
-echo "== Debian package: built, checked with lintian, appstreamcli, desktop-file-validate and man, started unpacked"
-sh tools/stages/deb.sh
+stage_plain() {
+  echo "== plain build and tests"
+  cmake -S . -B build -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=ON -DNOUGHTS_BENCH=ON -DNOUGHTS_MAKERS=ON
+  cmake --build build -j "$JOBS"
+  (cd build && ctest --output-on-failure --no-tests=error -j "$JOBS")
+}
 
-echo "== second ARM check: Debian's armel glibc and classic SDL under qemu-arm"
-sh tools/stages/armel.sh
+stage_sanitized() {
+  echo "== sanitized build and tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+  cmake -S . -B build-sanitize -DNOUGHTS_WERROR=ON -DNOUGHTS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DNOUGHTS_TESTS=ON -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=ON
+  cmake --build build-sanitize -j "$JOBS"
+  (cd build-sanitize && ctest --output-on-failure --no-tests=error -j "$JOBS")
+}
 
-echo "== console build (old ABI, ARMv4T, static) under qemu-arm -cpu ti925t"
-sh tools/stages/gp2x-user.sh
+stage_deb() {
+  echo "== Debian package: built, checked with lintian, appstreamcli, desktop-file-validate and man, started unpacked"
+  sh tools/stages/deb.sh
+}
 
-echo "== console build on a real ARM Linux kernel: qemu-system-arm, ARMv4T core, its screen, sound and pad"
-sh tools/stages/gp2x-system.sh
+stage_armel() {
+  echo "== second ARM check: Debian's armel glibc and classic SDL under qemu-arm"
+  sh tools/stages/armel.sh
+}
 
+stage_gp2x_user() {
+  echo "== console build (old ABI, ARMv4T, static) under qemu-arm -cpu ti925t"
+  sh tools/stages/gp2x-user.sh
+}
+
+stage_gp2x_system() {
+  echo "== console build on a real ARM Linux kernel: qemu-system-arm, ARMv4T core, its screen, sound and pad"
+  sh tools/stages/gp2x-system.sh
+}
+
+run_stage set-up stage_setup
+run_stage plain stage_plain
+run_stage sanitized stage_sanitized
+run_stage deb stage_deb
+run_stage armel stage_armel
+run_stage gp2x-user stage_gp2x_user
+run_stage gp2x-system stage_gp2x_system
+
+# This run's figures replace the last run's whole, so the file never mixes two runs.
+rm -f "$FIGURES"
+record_figure "$FIGURES" "build folders at the start" "${KEPT:+kept:}${KEPT:-none (fresh)}"
+SUM=0
+while read -r name seconds load; do
+  record_figure "$FIGURES" "stage $name" "$seconds s (load average $load at its start)"
+  SUM=$((SUM + seconds))
+done <"$STAGE_TIMES"
+record_figure "$FIGURES" "sum of the stages" "$SUM s ($((SUM / 60)) min $((SUM % 60)) s)"
+WHOLE=$(($(date +%s) - RUN_BEGIN))
+record_figure "$FIGURES" "the whole command" "$WHOLE s ($((WHOLE / 60)) min $((WHOLE % 60)) s)"
+
+echo "== stage times (build/figures/test-stages.txt)"
+cat "$FIGURES"
 echo "== all tests passed ($ROOT)"
