@@ -6,7 +6,8 @@
 # under bash share it.
 
 # The name messages start with: the running script's, without its folder and ".sh".
-NOUGHTS_SCRIPT=${NOUGHTS_SCRIPT:-$(basename "$0" .sh)}
+NOUGHTS_SCRIPT=${NOUGHTS_SCRIPT:-${0##*/}}
+NOUGHTS_SCRIPT=${NOUGHTS_SCRIPT%.sh}
 
 # Stops the script with status 1 and one message on standard error.
 die() {
