@@ -1,5 +1,6 @@
 # Tests of the game shell: unit tests under SDL's dummy drivers, and the real game started from outside.
-add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp shell_picture_test.cpp)
+add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp shell_picture_test.cpp
+  shell_pointer_test.cpp)
 if(NOUGHTS_DESKTOP_INPUT)
   target_sources(shell_tests PRIVATE shell_desktop_pad_test.cpp)
 endif()
