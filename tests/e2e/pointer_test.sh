@@ -62,6 +62,8 @@ echo "== a plain window: clicks place, a game played to its end by clicks"
 FRAME_SCALE=1
 start_pointer_game plain
 check_eq "window size" "${SCREEN_WIDTH}x$SCREEN_HEIGHT" "$(window_size)"
+# The spy looks when the first frame is shown, which may come after the window.
+wait_until 15 test -s "$dir/cursor"
 check_eq "the mouse pointer shows over the window" shown "$(cat "$dir/cursor" 2>/dev/null)"
 expect_frame start "pen 0 0" "bar 5"
 click_cell 0 0
