@@ -17,8 +17,9 @@ namespace {
 constexpr int UNTOUCHED = 0;
 constexpr int FIRM = 40000;
 
-// One record as the device gives it: pressure, x, y, pad, then the time stamp.
-std::vector<unsigned char> record(int pressure, int x, int y, int length = TOUCH_RECORD_MAX)
+// One record as the device gives it: pressure, x, y, pad, then the time stamp;
+// its first length bytes are what a read gives.
+std::vector<unsigned char> record(int pressure, int x, int y)
 {
     std::vector<unsigned char> bytes(TOUCH_RECORD_MAX, 0xA5);
     const int words[4] = {pressure, x, y, 0};
@@ -26,7 +27,6 @@ std::vector<unsigned char> record(int pressure, int x, int y, int length = TOUCH
         bytes[2 * k] = static_cast<unsigned char>(words[k] & 0xFF);
         bytes[2 * k + 1] = static_cast<unsigned char>(words[k] >> 8);
     }
-    bytes.resize(length);
     return bytes;
 }
 
@@ -171,9 +171,9 @@ std::vector<Event> feed(TouchScreen& touch, const std::vector<Sample>& samples)
 {
     std::vector<Event> events;
     for (const Sample& s : samples) {
-        const std::vector<unsigned char> bytes = record(s.pressure, s.x, s.y, s.length);
+        const std::vector<unsigned char> bytes = record(s.pressure, s.x, s.y);
         TouchEvent event;
-        if (touchSample(&touch, bytes.data(), static_cast<int>(bytes.size()), &event))
+        if (touchSample(&touch, bytes.data(), s.length, &event))
             events.push_back({event.pressed, {event.x, event.y}});
     }
     return events;
@@ -204,7 +204,8 @@ TEST(TouchSample, TapsFromSamples)
          {{1, {50, 60}}}},
         {"a single sample is too short to be a touch", {{FIRM, 50, 60, L}, RELEASE}, {}},
         {"short records are dropped, never read as a release",
-         {{FIRM, 50, 60, L}, {FIRM, 50, 60, L}, {UNTOUCHED, 0, 0, 7}, {UNTOUCHED, 0, 0, 1}, RELEASE},
+         {{FIRM, 50, 60, L}, {FIRM, 50, 60, L}, {UNTOUCHED, 0, 0, 7}, {FIRM, 50, 60, L}, {FIRM, 50, 60, L},
+          {UNTOUCHED, 0, 0, 1}, {FIRM, 50, 60, L}, {FIRM, 50, 60, L}, RELEASE},
          {{1, {50, 60}}, {0, {50, 60}}}},
         {"readings beyond 12 bits are dropped",
          {{FIRM, 4096, 60, L}, {FIRM, 50, 65535, L}, {FIRM, 50, 60, L}, {FIRM, 4096, 4096, L}, {FIRM, 51, 60, L}, RELEASE},
@@ -275,8 +276,8 @@ protected:
     void send(const std::vector<Sample>& samples)
     {
         for (const Sample& s : samples) {
-            const std::vector<unsigned char> bytes = record(s.pressure, s.x, s.y, s.length);
-            ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            const std::vector<unsigned char> bytes = record(s.pressure, s.x, s.y);
+            ASSERT_EQ(write(ends[1], bytes.data(), s.length), static_cast<ssize_t>(s.length));
         }
     }
     int waiting() const
