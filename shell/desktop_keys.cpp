@@ -69,3 +69,22 @@ void mapDesktopKey(SDL_Event& event)
     padEvent.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
     event = padEvent;
 }
+
+int isFullScreenKey(const SDL_Event& event, int& returnSwitched)
+{
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+        return 0;
+    if (event.key.keysym.sym == SDLK_F11)
+        return 1;
+    if (event.key.keysym.sym != SDLK_RETURN)
+        return 0;
+    if (event.type == SDL_KEYDOWN) {
+        returnSwitched = (event.key.keysym.mod & KMOD_ALT) != 0;
+        return returnSwitched;
+    }
+    // By its press, not by Alt now: a plain Return's release ends A's hold
+    // even with Alt held by then.
+    int switched = returnSwitched;
+    returnSwitched = 0;
+    return switched;
+}

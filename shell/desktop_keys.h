@@ -12,4 +12,11 @@ int padButtonForKey(SDLKey key);
 // other event is left as it is.
 void mapDesktopKey(SDL_Event& event);
 
+// Whether a key event belongs to the switch between the window and full
+// screen: the press and the release of F11, and of Return with Alt held. They
+// are no pad buttons, and must neither place nor end a hold. returnSwitched
+// remembers whether the last Return press switched: its release belongs to
+// the switch as its press did, whenever Alt is let go.
+int isFullScreenKey(const SDL_Event& event, int& returnSwitched);
+
 #endif

@@ -14,6 +14,10 @@ const int CELL_ORIGIN = 20;
 const int CELL_PITCH = 70;
 // A mark's rectangle; the picture is drawn whole at its corner whatever its size.
 const int MARK_SIZE = 50;
+// Where a point counts as on a cell: the CELL_PITCH-wide square centred on
+// the cell's mark, so the squares meet with no gap and the board from
+// CELL_HIT_ORIGIN to CELL_HIT_ORIGIN + BOARD_SIZE * CELL_PITCH is covered.
+const int CELL_HIT_ORIGIN = CELL_ORIGIN - (CELL_PITCH - MARK_SIZE) / 2;
 
 // The pen for cell (column, row) is drawn at PEN_X + CELL_PITCH * column,
 // PEN_Y + CELL_PITCH * row: 50 right of and 40 below the cell's corner.

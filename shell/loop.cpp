@@ -53,28 +53,55 @@ int runIdleStep(GameState& state)
     return state.quitRequested ? 0 : 1;
 }
 
-int eventsForDispatch(DesktopPad& pad, const SDL_Event& event, SDL_Event out[3])
+void startLoopInput(LoopInput& input, int pointerRule)
 {
 #ifdef NOUGHTS_DESKTOP_INPUT
-    // The pad first: the buttons the keys stand for are the handheld's
-    // numbers already, never the standard layout's.
-    int count = mapDesktopPad(pad, event, out);
-    for (int i = 0; i < count; i++)
-        mapDesktopKey(out[i]);
-    return count;
+    startDesktopPad(input.pad);
+#endif
+    startPointer(input.pointer, pointerRule);
+    input.returnSwitched = 0;
+}
+
+int buildPointerRule()
+{
+#ifdef NOUGHTS_DESKTOP_INPUT
+    return POINTER_CLICK;
 #else
-    (void)pad;
-    out[0] = event;
-    return 1;
+    return POINTER_TAP;
 #endif
 }
 
-int eventsBeforeIdleStep(DesktopPad& pad, SDL_Event out[2])
+int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event& event,
+                      SDL_Event out[DISPATCH_EVENTS_MAX])
 {
 #ifdef NOUGHTS_DESKTOP_INPUT
-    return settleDesktopPad(pad, out);
+    if (isFullScreenKey(event, input.returnSwitched)) {
+        // SDL's own switch keeps the screen surface, so nothing of the game changes.
+        if (event.type == SDL_KEYDOWN)
+            SDL_WM_ToggleFullScreen(state.screen);
+        return 0;
+    }
+    // The pad first: the buttons the keys and the pointer stand for are the
+    // handheld's numbers already, never the standard layout's.
+    SDL_Event padEvents[3];
+    int padCount = mapDesktopPad(input.pad, event, padEvents);
+    int count = 0;
+    for (int i = 0; i < padCount; i++) {
+        mapDesktopKey(padEvents[i]);
+        count += mapPointer(input.pointer, state, padEvents[i], out + count);
+    }
+    return count;
 #else
-    (void)pad;
+    return mapPointer(input.pointer, state, event, out);
+#endif
+}
+
+int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX])
+{
+#ifdef NOUGHTS_DESKTOP_INPUT
+    return settleDesktopPad(input.pad, out);
+#else
+    (void)input;
     (void)out;
     return 0;
 #endif
@@ -82,21 +109,19 @@ int eventsBeforeIdleStep(DesktopPad& pad, SDL_Event out[2])
 
 void runLoop(GameState& state)
 {
-    DesktopPad pad;
-#ifdef NOUGHTS_DESKTOP_INPUT
-    startDesktopPad(pad);
-#endif
+    LoopInput input;
+    startLoopInput(input, buildPointerRule());
     // No timer and no sleep: events are drained, then a frame, flat out.
     for (;;) {
         SDL_Event event;
-        SDL_Event events[3];
+        SDL_Event events[DISPATCH_EVENTS_MAX];
         if (SDL_PollEvent(&event)) {
-            int count = eventsForDispatch(pad, event, events);
+            int count = eventsForDispatch(input, state, event, events);
             for (int i = 0; i < count; i++)
                 handleEvent(state, events[i]);
             continue;
         }
-        int count = eventsBeforeIdleStep(pad, events);
+        int count = eventsBeforeIdleStep(input, events);
         for (int i = 0; i < count; i++)
             handleEvent(state, events[i]);
         if (!runIdleStep(state))

@@ -4,6 +4,7 @@
 
 #include "desktop_pad.h"
 #include "game_state.h"
+#include "pointer.h"
 
 // Keeps heldButton, runs the held button's action, then clamps the cursor.
 void handleEvent(GameState& state, const SDL_Event& event);
@@ -12,15 +13,38 @@ void handleEvent(GameState& state, const SDL_Event& event);
 // Returns 0 when a quit was requested and the loop should end, else 1.
 int runIdleStep(GameState& state);
 
+// The layers between SDL's queue and the dispatch, as long as the loop runs.
+struct LoopInput {
+    DesktopPad pad;     // desktop only
+    Pointer pointer;
+    int returnSwitched; // desktop only: the last Return press switched full screen
+};
+
+// Input at rest, with the pointer's rule: on desktop the click, on the
+// handheld the tap (pointer.h).
+void startLoopInput(LoopInput& input, int pointerRule);
+
+// The pointer's rule of this build: POINTER_CLICK on desktop, POINTER_TAP on
+// the handheld.
+int buildPointerRule();
+
+// The most events the dispatch gets for one event from the queue: a change of
+// the gamepad's direction still to take effect, then what the pointer makes
+// of the event.
+const int DISPATCH_EVENTS_MAX = 2 + POINTER_EVENTS_MAX;
+
 // What the dispatch gets for one event from the queue, in out; returns their
-// number. On desktop, mapped keys become pad buttons (desktop_keys.h) and the
-// gamepad's standard layout the handheld's buttons (desktop_pad.h); on the
-// handheld each event goes to the dispatch as it is.
-int eventsForDispatch(DesktopPad& pad, const SDL_Event& event, SDL_Event out[3]);
+// number. Mouse buttons become pad buttons by the pointer's rule (pointer.h).
+// On desktop, mapped keys also become pad buttons (desktop_keys.h) and the
+// gamepad's standard layout the handheld's buttons (desktop_pad.h), and F11
+// or Alt+Return switches between the window and full screen and reaches the
+// dispatch not at all. The state is read, never written.
+int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event& event,
+                      SDL_Event out[DISPATCH_EVENTS_MAX]);
 
 // What the dispatch gets when the queue runs empty, before the idle step: on
 // desktop, a change of the gamepad's direction still to take effect.
-int eventsBeforeIdleStep(DesktopPad& pad, SDL_Event out[2]);
+int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX]);
 
 // Handles every waiting event as above, and runs one idle step whenever the
 // queue is empty, until a quit was requested.

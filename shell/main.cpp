@@ -42,6 +42,10 @@ int main(int, char**)
         return 1;
     }
     SDL_ShowCursor(0);
+#ifdef NOUGHTS_DESKTOP_INPUT
+    // The handheld has no mouse; on desktop the player clicks the board.
+    SDL_ShowCursor(1);
+#endif
     startAudio();
     // Without a pad the game still answers SDL_QUIT (and, on desktop, the keys).
     SDL_JoystickOpen(0);

@@ -9,10 +9,12 @@
 #include <random>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "event_harness.h"
 #include "pad.h"
+#include "pointer.h"
 #include "shell_events.h"
 #include "sound.h"
 
@@ -42,14 +44,16 @@ long fromEnvironment(const char* name, long fallback)
     return text != nullptr && std::atol(text) > 0 ? std::atol(text) : fallback;
 }
 
-class RandomStream : public testing::TestWithParam<int> {};
+// A seed, and the pointer's rule: the desktop's click or the console's tap.
+class RandomStream : public testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(RandomStream, KeepsEveryRuleAfterEveryEventAndIdleStep)
 {
-    long seed = fromEnvironment("NOUGHTS_EVENT_SEED", 1) + GetParam();
+    long seed = fromEnvironment("NOUGHTS_EVENT_SEED", 1) + std::get<0>(GetParam());
     long total = fromEnvironment("NOUGHTS_EVENTS", 20000);
     std::mt19937 random(static_cast<unsigned>(seed));
     GameState state = started();
+    choosePointerRule(std::get<1>(GetParam()));
     StreamStats stats = {};
     long fed = 0;
     while (fed < total) {
@@ -61,20 +65,22 @@ TEST_P(RandomStream, KeepsEveryRuleAfterEveryEventAndIdleStep)
         std::string broken = feedBatch(state, started(), batch, stats);
         ASSERT_EQ(broken, "") << "seed " << seed << " after " << fed << " events";
     }
-    std::printf("seed %ld: %ld events pushed, %ld handled, %ld idle steps, %ld X placed, "
-                "%ld replies, %ld new games, %ld frames with a line, %ld quits\n",
-                seed, stats.eventsPushed, stats.eventsHandled, stats.idleSteps, stats.crossesPlaced,
-                stats.replies, stats.clears, stats.framesWithLine, stats.sessions);
+    std::printf("seed %ld, rule %d: %ld events pushed, %ld handled, %ld idle steps, %ld X placed "
+                "(%ld by the pointer), %ld replies, %ld new games, %ld frames with a line, %ld quits\n",
+                seed, std::get<1>(GetParam()), stats.eventsPushed, stats.eventsHandled, stats.idleSteps,
+                stats.crossesPlaced, stats.pointerCrosses, stats.replies, stats.clears, stats.framesWithLine, stats.sessions);
     // The stream must have gone everywhere the rules speak of, not just moved the cursor.
     EXPECT_EQ(stats.eventsHandled, stats.eventsPushed);
     EXPECT_GT(stats.crossesPlaced, 0);
+    EXPECT_GT(stats.pointerCrosses, 0);
     EXPECT_GT(stats.replies, 0);
     EXPECT_GT(stats.clears, 0);
     EXPECT_GT(stats.framesWithLine, 0);
     EXPECT_GT(stats.sessions, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomStream, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomStream,
+                         testing::Combine(testing::Values(0, 1, 2), testing::Values(POINTER_CLICK, POINTER_TAP)));
 
 struct HostileBatch {
     const char* name;

@@ -7,6 +7,7 @@
 #include "board.h"
 #include "loop.h"
 #include "pad.h"
+#include "pointer.h"
 #include "layout.h"
 #include "sound.h"
 #include "startup.h"
@@ -145,6 +146,30 @@ std::string checkEvent(const GameState& before, const GameState& after, const SD
     return "an event changed the board other than by one X or a new game";
 }
 
+// What one event from the queue did, when it was the left mouse button's
+// release: mapped is whether it became pad presses. A click or tap that was
+// mapped leaves the pen on the cell under the pointer; an X it placed is in
+// that cell, and under the tap rule only where the pen already was.
+std::string checkPointer(const GameState& before, const GameState& after, const SDL_Event& event, int mapped,
+                         int rule, StreamStats& stats)
+{
+    if (event.type != SDL_MOUSEBUTTONUP || event.button.button != SDL_BUTTON_LEFT)
+        return "";
+    int cell = cellAtPoint(event.button.x, event.button.y);
+    if (mapped && after.cursorCol * 3 + after.cursorRow != cell)
+        return "a click or tap left the pen off the cell under the pointer";
+    int changedCell = -1;
+    int changed = changedCells(before, after, changedCell);
+    if (changed != 1 || after.board[changedCell] != MARK_PLAYER)
+        return "";
+    if (changedCell != cell)
+        return "a click or tap placed an X away from the pointer";
+    if (rule == POINTER_TAP && (before.cursorCol != after.cursorCol || before.cursorRow != after.cursorRow))
+        return "a tap placed an X where the pen was not";
+    stats.pointerCrosses++;
+    return "";
+}
+
 Uint16 pixelAt(SDL_Surface* screen, int x, int y)
 {
     SDL_LockSurface(screen);
@@ -199,15 +224,13 @@ std::string checkIdleStep(const GameState& before, const GameState& after, int r
 
 } // namespace
 
-// The loop's gamepad layer, which lives as long as the game.
-static DesktopPad loopPad;
+// The loop's input layers, which live as long as the game.
+static LoopInput loopInput;
 
 std::string openGame(GameState& start)
 {
     start = {};
-#ifdef NOUGHTS_DESKTOP_INPUT
-    startDesktopPad(loopPad);
-#endif
+    startLoopInput(loopInput, buildPointerRule());
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         return std::string("SDL_Init: ") + SDL_GetError();
@@ -217,6 +240,11 @@ std::string openGame(GameState& start)
     if (!startGame(start, NOUGHTS_DATA_DIR))
         return std::string("the pictures of ") + NOUGHTS_DATA_DIR + " did not load";
     return "";
+}
+
+void choosePointerRule(int rule)
+{
+    startPointer(loopInput.pointer, rule);
 }
 
 std::string feedBatch(GameState& state, const GameState& start, const std::vector<SDL_Event>& batch,
@@ -230,16 +258,17 @@ std::string feedBatch(GameState& state, const GameState& start, const std::vecto
     // The game's loop, with the rules checked after each of its steps.
     for (;;) {
         SDL_Event event;
-        SDL_Event events[3];
+        SDL_Event events[DISPATCH_EVENTS_MAX];
         int count = 0;
         int polled = SDL_PollEvent(&event);
         if (polled) {
             // Taken from the queue: on desktop the gamepad's noise goes no further.
             stats.eventsHandled++;
-            count = eventsForDispatch(loopPad, event, events);
+            count = eventsForDispatch(loopInput, state, event, events);
         }
         else
-            count = eventsBeforeIdleStep(loopPad, events);
+            count = eventsBeforeIdleStep(loopInput, events);
+        GameState atPoll = state;
         for (int i = 0; i < count; i++) {
             GameState before = state;
             handleEvent(state, events[i]);
@@ -248,8 +277,14 @@ std::string feedBatch(GameState& state, const GameState& start, const std::vecto
                 return broken + " (" + describe(events[i]) + "; before: " + describe(before) +
                        "; after: " + describe(state) + ")";
         }
-        if (polled)
+        if (polled) {
+            std::string broken = checkPointer(atPoll, state, event, count > 0 && events[0].type != event.type,
+                                              loopInput.pointer.rule, stats);
+            if (!broken.empty())
+                return broken + " (" + describe(event) + "; before: " + describe(atPoll) + "; after: " +
+                       describe(state) + ")";
             continue;
+        }
         GameState before = state;
         int result = runIdleStep(state);
         stats.idleSteps++;
@@ -284,6 +319,10 @@ SDL_Event randomEvent(std::mt19937& random)
         event.type = SDL_KEYUP;
     else if (pick < 751)
         event.type = SDL_QUIT;
+    else if (pick < 800)
+        event.type = SDL_MOUSEBUTTONDOWN;
+    else if (pick < 850)
+        event.type = SDL_MOUSEBUTTONUP;
     else
         event.type = static_cast<Uint8>(random() % SDL_NUMEVENTS);
 
@@ -293,12 +332,33 @@ SDL_Event randomEvent(std::mt19937& random)
             event.jbutton.button = static_cast<Uint8>(random() % 19);
         event.jbutton.which = static_cast<Uint8>(random() % 4 == 0 ? random() : 0);
     }
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        // Mostly the left button, over the window; an up mostly where the last
+        // down was, so that clicks and taps come often.
+        static Uint16 lastX = 0, lastY = 0;
+        event.button.button = static_cast<Uint8>(random() % 3 != 0 ? SDL_BUTTON_LEFT : random() % 6);
+        if (event.type == SDL_MOUSEBUTTONDOWN || random() % 4 == 0) {
+            lastX = static_cast<Uint16>(random() % SCREEN_WIDTH);
+            lastY = static_cast<Uint16>(random() % SCREEN_HEIGHT);
+        }
+        event.button.x = lastX;
+        event.button.y = lastY;
+    }
     // SDL only ever reports keys and modifiers inside their enumerations.
     if (random() % 2 == 0)
         event.key.keysym.sym = MAPPED_KEYS[random() % MAPPED_KEY_COUNT];
     else
         event.key.keysym.sym = static_cast<SDLKey>(random() % SDLK_LAST);
     event.key.keysym.mod = static_cast<SDLMod>(random() & 0xFFFF);
+    // No F11 or Alt+Return: in full screen every frame is scaled to the whole
+    // display, which makes a stream many times slower. What they do to the
+    // dispatch (nothing) is shown in tests/shell_pointer_test.cpp.
+    int switching = event.key.keysym.sym == SDLK_F11 ||
+                    (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0);
+    if (switching) {
+        event.key.keysym.sym = SDLK_RETURN;
+        event.key.keysym.mod = static_cast<SDLMod>(event.key.keysym.mod & ~KMOD_ALT);
+    }
     // Start and Escape end the game: rarer, so games get as far as their lines.
     int quitting = ((event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) &&
                     event.jbutton.button == BUTTON_START) ||

@@ -18,6 +18,7 @@ struct StreamStats {
     long eventsHandled;
     long idleSteps;
     long crossesPlaced;
+    long pointerCrosses; // of those, placed by a click or a tap
     long replies;
     long clears;
     long framesWithLine;
@@ -29,6 +30,10 @@ struct StreamStats {
 // Returns "" or what failed.
 std::string openGame(GameState& start);
 
+// The pointer's rule for the events fed from now on (pointer.h); openGame
+// sets the build's own.
+void choosePointerRule(int rule);
+
 // Pushes the batch into SDL's queue, then runs the game's loop until the queue
 // is empty and one idle step has run: each polled event goes through the
 // desktop key map and handleEvent, the empty queue through runIdleStep. After
@@ -37,8 +42,9 @@ std::string openGame(GameState& start);
 std::string feedBatch(GameState& state, const GameState& start, const std::vector<SDL_Event>& batch,
                       StreamStats& stats);
 
-// Any event SDL 1.2 can deliver, with random contents; pad buttons 0..255 and
-// keys both mapped and unmapped come often, quit now and then.
+// Any event SDL 1.2 can deliver, with random contents; pad buttons 0..255,
+// keys both mapped and unmapped, and mouse buttons on and off the board come
+// often, quit now and then.
 SDL_Event randomEvent(std::mt19937& random);
 
 // A batch of events decoded from fuzzer bytes, starting at offset; advances it.
