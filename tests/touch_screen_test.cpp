@@ -1,4 +1,4 @@
-// Tests of the console's touchscreen driver: calibration, raw samples to screen points, the filter that makes taps of them, and reading the device.
+// Tests of the console's touchscreen driver: calibration, raw samples to screen points and cells, the filter that makes taps of them, and reading the device.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pointer.h"
 #include "touch_screen.h"
 
 namespace {
@@ -58,32 +59,42 @@ Point mapped(const TouchCalibration& calibration, int rawX, int rawY)
 // seven are the screen's size, as newer tslib writes them.
 const char SWAPPED_POINTERCAL[] = "0 -5461 21845333 4096 0 -1228800 65536 320 240\n";
 
-TEST(TouchMap, RawSamplesToScreenPoints)
+TEST(TouchMap, RawSamplesToScreenPointsAndCells)
 {
     TouchCalibration defaults;
     touchDefaultCalibration(&defaults);
     const TouchCalibration swapped = calibrationOf(SWAPPED_POINTERCAL);
+    // Cells as column * 3 + row, by the shell's one decision of where a point falls.
     struct Case {
         const char* name;
         const TouchCalibration* calibration;
         int rawX, rawY;
         Point screen;
+        int cell;
     };
     const Case cases[] = {
-        {"defaults: the panel's top-left reading", &defaults, 242, 3841, {0, 0}},
-        {"defaults: the panel's bottom-right reading", &defaults, 3612, 112, {318, 238}},
-        {"defaults: the top-left cell's mark", &defaults, 650, 3236, {38, 38}},
-        {"defaults: the middle cell's centre", &defaults, 1458, 2046, {115, 115}},
-        {"defaults: the bottom-right cell's mark", &defaults, 2297, 858, {194, 191}},
-        {"defaults: the side panel", &defaults, 3000, 2000, {261, 117}},
-        {"defaults: left of and below the screen, clamped", &defaults, 0, 0, {0, 239}},
-        {"defaults: right of and above the screen, clamped", &defaults, 4095, 4095, {319, 0}},
-        {"swapped: raw y gives x, raw x gives y", &swapped, 2046, 2000, {166, 109}},
-        {"swapped: the top-left corner", &swapped, 300, 4000, {0, 0}},
-        {"swapped: x clamped at the right edge", &swapped, 4095, 100, {319, 237}},
+        {"defaults: the panel's top-left reading", &defaults, 242, 3841, {0, 0}, NO_CELL},
+        {"defaults: the panel's bottom-right reading", &defaults, 3612, 112, {318, 238}, NO_CELL},
+        {"defaults: the top-left cell's mark", &defaults, 650, 3236, {38, 38}, 0},
+        {"defaults: the top-left mark's middle", &defaults, 718, 3138, {45, 45}, 0},
+        {"defaults: the middle cell's centre", &defaults, 1458, 2046, {115, 115}, 4},
+        {"defaults: the last reading of the left column", &defaults, 1087, 2046, {79, 115}, 1},
+        {"defaults: the first reading of the middle column", &defaults, 1088, 2046, {80, 115}, 4},
+        {"defaults: the bottom-right mark's middle", &defaults, 2197, 954, {185, 185}, 8},
+        {"defaults: the bottom-right cell's mark", &defaults, 2297, 858, {194, 191}, 8},
+        {"defaults: the reading the pointercal tests tap", &defaults, 1020, 1780, {73, 132}, 1},
+        {"defaults: the side panel", &defaults, 3000, 2000, {261, 117}, NO_CELL},
+        {"defaults: left of and below the screen, clamped", &defaults, 0, 0, {0, 239}, NO_CELL},
+        {"defaults: right of and above the screen, clamped", &defaults, 4095, 4095, {319, 0}, NO_CELL},
+        {"swapped: raw y gives x, raw x gives y", &swapped, 2046, 2000, {166, 109}, 7},
+        {"swapped: the reading the pointercal tests tap", &swapped, 1020, 1780, {185, 45}, 6},
+        {"swapped: the top-left corner", &swapped, 300, 4000, {0, 0}, NO_CELL},
+        {"swapped: x clamped at the right edge", &swapped, 4095, 100, {319, 237}, NO_CELL},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mapped(*c.calibration, c.rawX, c.rawY), c.screen) << c.name;
+        const Point screen = mapped(*c.calibration, c.rawX, c.rawY);
+        EXPECT_EQ(screen, c.screen) << c.name;
+        EXPECT_EQ(cellAtPoint(screen.x, screen.y), c.cell) << c.name;
     }
 }
 
