@@ -68,6 +68,10 @@ gpio_fd=$(sed -n 's/^[0-9]* open("\/dev\/GPIO",O_RDONLY[^)]*) = \([0-9]*\)$/\1/p
 check_match "game: the pad opened once" "[0-9]+" "$gpio_fd"
 reads=$(grep -c "^[0-9]* read($gpio_fd,0x[0-9a-f]*,4) = 4\$" "$DIR/strace.log")
 [ "$reads" -gt "${#STEPS[@]}" ] || fail "game: the pad was read $reads times for ${#STEPS[@]} states"
+# No touchscreen here, as on the F-100: its open fails, and nothing is printed (above).
+check_match "game: no touchscreen, its open refused" \
+  "[0-9]+ open\(\"/dev/touchscreen/wm97xx\",O_RDONLY\|O_NONBLOCK[^)]*\) = -1 errno=2 .*" \
+  "$(grep 'open("/dev/touchscreen/wm97xx"' "$DIR/strace.log")"
 check_calls
 
 echo "== a missing picture: one line naming it, then the hand-off"
