@@ -187,13 +187,14 @@ struct Control {
     const char* key;
     const char* padButton;
     const char* does;
+    const char* mouse; // the desktop's mouse for the same, under it, or null
 };
 
 const Control CONTROLS[] = {
-    {"A", "Space", "A", "place your X"},
-    {"SELECT", "Bksp", "BACK", "new game"},
-    {"START", "Esc", "START", "quit"},
-    {"VOL +/\u2212", "= / \u2212", "RT/LT", "music volume"},
+    {"A", "Space", "A", "place your X", "click a square"},
+    {"SELECT", "Bksp", "BACK", "new game", nullptr},
+    {"START", "Esc", "START", "quit", nullptr},
+    {"VOL +/\u2212", "= / \u2212", "RT/LT", "music volume", "mouse wheel"},
 };
 
 Canvas drawBackground(const Settings& s, Edition edition)
@@ -232,7 +233,8 @@ Canvas drawBackground(const Settings& s, Edition edition)
         fillRoundRect(canvas, right - 17.0f, 53.0f, right + 1.0f, 63.0f, 2.0f, PANEL);
         gamepad(canvas, right - 13, 53, LABEL);
     }
-    int top = 66;
+    // The desktop's list also names the mouse and the full-screen key, so its rows sit closer.
+    int top = edition == Edition::Desktop ? 62 : 66;
     for (const Control& control : CONTROLS) {
         if (edition == Edition::Desktop) {
             keyCap(canvas, s, left, top, control.key, KEY, KEY_TEXT);
@@ -245,8 +247,21 @@ Canvas drawBackground(const Settings& s, Edition edition)
         } else {
             keyCap(canvas, s, left, top, control.handheldButton, KEY, KEY_TEXT);
         }
+        if (edition == Edition::Desktop) {
+            drawText(canvas, s.regular, 10, left, top + 23, control.does, LABEL);
+            if (control.mouse != nullptr) {
+                drawText(canvas, s.regular, 9, left, top + 33, control.mouse, TITLE);
+                top += 9;
+            }
+            top += 29;
+            continue;
+        }
         drawText(canvas, s.regular, 10, left, top + 26, control.does, LABEL);
         top += 40;
+    }
+    if (edition == Edition::Desktop) {
+        keyCap(canvas, s, left, top, "F11", KEY, KEY_TEXT);
+        drawText(canvas, s.regular, 10, left, top + 23, "full screen", LABEL);
     }
 
     // The volume strip: light paper under the bar so the dark green squares stand out, a speaker,

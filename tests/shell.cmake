@@ -1,5 +1,6 @@
 # Tests of the game shell: unit tests under SDL's dummy drivers, and the real game started from outside.
-add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp shell_picture_test.cpp)
+add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp shell_picture_test.cpp
+  shell_pointer_test.cpp)
 if(NOUGHTS_DESKTOP_INPUT)
   target_sources(shell_tests PRIVATE shell_desktop_pad_test.cpp)
 endif()
@@ -34,6 +35,19 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/play_test.sh
       $<TARGET_FILE:noughts> $<TARGET_FILE:noughts_spy> ${PROJECT_SOURCE_DIR}/data
       ${CMAKE_CURRENT_BINARY_DIR}/e2e/play)
+  # A game played by mouse clicks and the wheel, in a plain window, one scaled
+  # twice and full screen (desktop only: the console has no mouse).
+  if(NOUGHTS_DESKTOP_INPUT)
+    # Xvfb has no window manager to carry out a full-screen request: a stand-in.
+    find_package(X11 REQUIRED)
+    add_executable(full_screen_wm e2e/full_screen_wm.cpp)
+    target_link_libraries(full_screen_wm PRIVATE X11::X11)
+    add_test(NAME shell.pointer
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/pointer_test.sh
+        $<TARGET_FILE:noughts> $<TARGET_FILE:noughts_spy> ${PROJECT_SOURCE_DIR}/data
+        ${CMAKE_CURRENT_BINARY_DIR}/e2e/pointer $<TARGET_FILE:full_screen_wm>)
+    set_tests_properties(shell.pointer PROPERTIES TIMEOUT 600)
+  endif()
   # The README's run command on the game this build made: no set-up, no build.
   add_test(NAME shell.run_command
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/run_command_test.sh

@@ -28,6 +28,9 @@
 //                           directory, e.g. "3,7": frame-3.bmp, frame-7.bmp
 // NOUGHTS_SPY_PAD           a virtual standard gamepad attached through SDL 2
 //                           and moved after given frames (virtual_pad.cpp)
+// NOUGHTS_SPY_CURSOR        file that gets "shown" or "hidden" when the first
+//                           frame is shown: whether the mouse pointer shows
+//                           over the window
 //
 // It reaches SDL only through dlsym and is built without sanitizers, so it can
 // be preloaded into the sanitized game as well. Each section below replaces
@@ -91,6 +94,19 @@ void saveScreen(const char* path)
     auto saveBMP = any<int (*)(SDL_Surface*, SDL_RWops*, int)>("SDL_SaveBMP_RW");
     if (getVideoSurface && rwFromFile && saveBMP && getVideoSurface())
         saveBMP(getVideoSurface(), rwFromFile(path, "wb"), 1);
+}
+
+// Whether start-up left the mouse pointer showing over the window.
+void recordCursor()
+{
+    const char* path = setting("NOUGHTS_SPY_CURSOR");
+    auto showCursor = any<int (*)(int)>("SDL_ShowCursor");
+    if (path == nullptr || showCursor == nullptr)
+        return;
+    if (FILE* file = std::fopen(path, "w")) {
+        std::fprintf(file, "%s\n", showCursor(SDL_QUERY) ? "shown" : "hidden");
+        std::fclose(file);
+    }
 }
 
 // ---- events pushed into the game's queue ----
@@ -237,8 +253,10 @@ int SDL_Flip(SDL_Surface* screen)
     static auto flip = next<int (*)(SDL_Surface*)>("SDL_Flip");
     int result = flip(screen);
     flips++;
-    if (flips == 1)
+    if (flips == 1) {
         record("flip 1");
+        recordCursor();
+    }
     saveShot(flips);
     runScript(flips);
     runPadScript(flips);
