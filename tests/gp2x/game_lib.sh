@@ -86,6 +86,7 @@ play() {
   mkdir -p "$DIR/frames"
   printf '\0\0\0\0' >"$ROOT/dev/GPIO"
   rm -f "$DIR/gdb.sock"
+  # shellcheck disable=SC2086 # GAME_ENV is a list of assignments
   (cd "$DIR" && exec timeout -k 5 "${PLAY_TIMEOUT:-300}" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     ${GAME_ENV:-} qemu-arm -cpu ti925t -L "$ROOT" -g "$DIR/gdb.sock" -D "$DIR/strace.log" -d strace ./noughts.gpe \
     >"$DIR/stdout" 2>"$DIR/stderr") &
@@ -159,6 +160,7 @@ check_handoff() {
 # sound device never opens here: every run must do what the desktop build does
 # without one, print both music messages and go on. The load message says why:
 # no output to play on when the file is there, the file when it is missing.
+# shellcheck disable=SC2034 # used by the scripts that source this
 NO_DEVICE_MESSAGES='Mix_LoadMUS("music.mp3"): WAV music output not started
 Mix_PlayMusic: Audio device hasn'"'"'t been opened'
 check_no_audio_thread() {
