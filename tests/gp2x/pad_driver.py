@@ -5,7 +5,10 @@
 # environment:
 #   PAD_DEVICE   the stand-in for /dev/GPIO: a regular file rewritten in place
 #   PAD_SCRIPT   pad states, one per flip, separated by spaces; a state is "-"
-#                (nothing pressed) or button names joined by "+"
+#                (nothing pressed) or button names joined by "+", and may be
+#                followed by "@" and touchscreen samples to write at that flip
+#                (see touch_records)
+#   PAD_TOUCH    the FIFO standing in for the touchscreen, or empty
 #   PAD_FRAMES   folder for the screens, frame-N.ppm for the N-th flip (from 0)
 #   PAD_UNUSED   the bits the console's pad sets beyond its 19 buttons
 #                (the F-100 reads them as 1); written with every state
@@ -24,6 +27,7 @@
 # so the execve is never let through (the program is killed there) and the
 # chdir's path is taken from its argument.
 import os
+import stat
 import struct
 
 import gdb
@@ -49,6 +53,33 @@ def write_pad(path, word):
     # In place, as the device keeps one word: the game reads offset 0.
     with open(path, "r+b") as device:
         device.write(struct.pack("<I", word))
+
+
+# The pressure of a firm touch: above the driver's threshold of 35000.
+FIRM = 40000
+
+
+def touch_records(samples):
+    """The bytes of a step's samples, separated by ",", each perhaps "N*" times:
+    "X:Y" a firm touch at raw X, Y; "P:X:Y" the same at pressure P, and
+    "P:X:Y:8" as an 8-byte record without a time stamp; "up" a release;
+    "hHEX" the bytes themselves (short records, garbage). A record is 16
+    bytes: pressure, x, y, a pad word, a time stamp of two words."""
+    data = b""
+    for sample in samples.split(","):
+        times, _, sample = sample.rpartition("*")
+        if sample == "up":
+            record = struct.pack("<4H2I", 0, 0, 0, 0, 0, 0)
+        elif sample.startswith("h"):
+            record = bytes.fromhex(sample[1:])
+        else:
+            numbers = [int(n) for n in sample.split(":")]
+            if len(numbers) == 2:
+                numbers.insert(0, FIRM)
+            length = numbers[3] if len(numbers) > 3 else 16
+            record = struct.pack("<4H2I", numbers[0], numbers[1], numbers[2], 0, 0x3E8, 0x2A)[:length]
+        data += record * int(times or 1)
+    return data
 
 
 def save_screen(path):
@@ -122,6 +153,13 @@ def addresses(name):
 
 def main():
     device = os.environ["PAD_DEVICE"]
+    touch_path = os.environ.get("PAD_TOUCH", "")
+    touch = None
+    if touch_path and stat.S_ISFIFO(os.stat(touch_path).st_mode):
+        # Held open for reading and writing before the game opens it: the
+        # game's reads then find nothing rather than an end of file, and
+        # the samples written wait in the pipe until it reads them.
+        touch = os.open(touch_path, os.O_RDWR | os.O_NONBLOCK)
     script = os.environ["PAD_SCRIPT"].split()
     frames = os.environ["PAD_FRAMES"]
     log = open(os.environ["PAD_HANDOFF"], "w")
@@ -159,7 +197,16 @@ def main():
             return
         save_screen(os.path.join(frames, "frame-%d.ppm" % flip))
         if flip < len(script):
-            write_pad(device, pad_word(script[flip]))
+            state, _, samples = script[flip].partition("@")
+            write_pad(device, pad_word(state))
+            if samples == "gone":
+                # The device goes away: the game's reads find an end of file.
+                os.close(touch)
+                touch = None
+            elif samples:
+                data = touch_records(samples)
+                if os.write(touch, data) != len(data):
+                    print("pad driver: the touchscreen's pipe took less than the step's samples")
         elif flip >= len(script) + SPARE_FLIPS:
             print("pad driver: the game still runs %d flips after the script's end; stopping it" % SPARE_FLIPS)
             gdb.execute("kill")

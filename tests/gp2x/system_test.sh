@@ -403,6 +403,45 @@ expect_screen notty0-1 "pen 1 0" "bar 5"
 press_start
 check_handoff
 check_eq "notty0: nothing on stderr" "" "$(guest_file /tmp/notty0.err)"
+end_run
+
+# An F-200: the guest's FIFO at /dev/touchscreen/wm97xx, and a tap script.
+# Raw readings under the default calibration: (1458, 2046) is the middle
+# cell's middle, (718, 3138) the top-left one's, (718, 954) the bottom-left
+# one's (tests/gp2x/touch_test.sh).
+guest 10 touchscreen
+start ctty touch
+expect_screen touch-0 "pen 0 0" "bar 5"
+tap_script=(
+  "touch 1458 2046 3|-"
+  "release|-"
+  "touch 718 3138 3|-"
+  "release|x 0 0|o 0 1|pen 0 0|bar 5"
+  "touch 718 954 3|-"
+  "release|x 0 0|o 0 1|pen 0 2|bar 5"
+)
+# A touch before the first release is not believed (believed, it would move
+# the pen to the middle, and the next tap would not place), its release arms
+# the screen; a tap on the pen's cell places, one on another cell moves the pen.
+# Each line is done once the game has read its samples; a release's frame is
+# then waited for.
+n=1
+for line in "${tap_script[@]}"; do
+  guest 30 "${line%%|*}"
+  if grep -q 'not read\|cannot\|no touchscreen' <<<"$ANSWER"; then
+    fail "touch: the guest's touchscreen: $ANSWER"
+  fi
+  alive
+  if [ "${line#*|}" != "-" ]; then
+    IFS='|' read -r -a items <<<"${line#*|}"
+    expect_screen "touch-$n" "${items[@]}"
+  fi
+  n=$((n + 1))
+done
+press_start
+check_handoff
+check_eq "touch: nothing on stderr" "" "$(guest_file /tmp/touch.err)"
+check_eq "touch: nothing on stdout" "" "$(guest_file /tmp/touch.out)"
 shut_down
 
 cat "$FIGURES"

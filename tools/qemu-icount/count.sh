@@ -25,8 +25,11 @@ count_call() {
 #   with RULES_LIB and SHELL_LIB (the build's game libraries) and SDL_FLAGS
 #   (its SDL, SDL_image and SDL_mixer); OUT, RULES_LIB, SHELL_LIB and SDL_FLAGS
 #   are the caller's variables.
+# The game's optimisation and warnings, for every driver.
+COUNT_FLAGS="-O2 -g -DNDEBUG -Wall -Wextra -Wpedantic -Wshadow -Werror -Irules -Ishell -Ibench"
+
 build_count_drivers() {
-  flags="-O2 -g -DNDEBUG -Wall -Wextra -Wpedantic -Wshadow -Werror -Irules -Ishell -Ibench"
+  flags=$COUNT_FLAGS
   # shellcheck disable=SC2086 # flags and SDL_FLAGS are lists of options
   "$@" $flags -o "$OUT/reply_cost" bench/reply_cost.cpp bench/reference_search.cpp "$RULES_LIB"
   # shellcheck disable=SC2086

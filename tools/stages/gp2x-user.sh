@@ -125,5 +125,7 @@ sh tests/gp2x/strace_check.sh "$OUT/rules-strace.log" >"$OUT/rules-strace-check.
 
 step "the game under qemu-arm -cpu ti925t: a scripted game, a missing picture, missing music, system calls"
 bash tests/gp2x/game_test.sh "$ZIP" "$ELF" "$OUT/game" || die "the emulated console game failed (see $OUT/game)"
+step "the F-200's touchscreen under qemu-arm -cpu ti925t: taps, jitter, a flood, bad records, calibration files"
+bash tests/gp2x/touch_test.sh "$ZIP" "$ELF" "$OUT/touch" || die "the emulated console's touchscreen failed (see $OUT/touch)"
 
 step "passed in $(($(date +%s) - START)) s"

@@ -18,6 +18,12 @@
  *                    folder, arguments, open files, peak resident memory
  *   cat PATH         a file's lines
  *   kill PID         SIGKILL to a process (the menu, between runs)
+ *   touchscreen      makes /dev/touchscreen/wm97xx, a FIFO this process
+ *                    holds open, so that the next game finds an F-200's
+ *                    touchscreen
+ *   touch X Y N      writes N samples of a firm touch at raw X, Y into it,
+ *                    done once the game has read them all
+ *   release          the same with one release sample
  * Every command is answered by a line "init: done COMMAND" once it is done.
  * The guest has no clock_gettime (the console's C library returns -1), so
  * times come from gettimeofday.
@@ -190,6 +196,60 @@ static void writePad(unsigned word)
         say("init: cannot write /dev/GPIO: %s", strerror(errno));
     if (fd >= 0)
         close(fd);
+}
+
+/* ---------------------------------------------------------------- the touchscreen */
+
+/* The FIFO standing in for the F-200's touchscreen, held open for reading and
+   writing: the game's reads find nothing, never an end of file, and the
+   samples written wait until it reads them. -1 until made. */
+static int touchFd = -1;
+
+static void makeTouchscreen(void)
+{
+    mkdir("/dev/touchscreen", 0755);
+    if (mkfifo("/dev/touchscreen/wm97xx", 0644) != 0 && errno != EEXIST)
+        say("init: cannot make /dev/touchscreen/wm97xx: %s", strerror(errno));
+    else if (touchFd < 0 && (touchFd = open("/dev/touchscreen/wm97xx", O_RDWR | O_NONBLOCK)) < 0)
+        say("init: cannot open /dev/touchscreen/wm97xx: %s", strerror(errno));
+}
+
+/* N records of 16 bytes as the device gives them: pressure, x, y, a pad
+   word, a time stamp; then waits up to 10 s for the game to read them. */
+static void writeTouch(unsigned pressure, unsigned x, unsigned y, int count)
+{
+    unsigned char record[16];
+    unsigned words[4];
+    long long until = nowMs() + 10000;
+    int k;
+    int waiting = 1;
+    if (touchFd < 0) {
+        say("init: no touchscreen made");
+        return;
+    }
+    words[0] = pressure;
+    words[1] = x;
+    words[2] = y;
+    words[3] = 0;
+    memset(record, 0, sizeof record);
+    for (k = 0; k < 4; k++) {
+        record[2 * k] = words[k] & 0xff;
+        record[2 * k + 1] = (words[k] >> 8) & 0xff;
+    }
+    for (k = 0; k < count; k++) {
+        if (write(touchFd, record, sizeof record) != (ssize_t)sizeof record) {
+            say("init: cannot write the touchscreen: %s", strerror(errno));
+            return;
+        }
+    }
+    while (waiting > 0 && nowMs() < until) {
+        if (ioctl(touchFd, FIONREAD, &waiting) != 0)
+            break;
+        if (waiting > 0)
+            usleep(10000);
+    }
+    if (waiting != 0)
+        say("init: the touchscreen was not read within 10 s");
 }
 
 /* The screen as a program sees it: the console's is 320 x 240, RGB565, 640-byte lines. */
@@ -555,6 +615,13 @@ static void obey(char *line)
         catFile(first);
     else if (strcmp(command, "kill") == 0 && first != NULL)
         kill(atoi(first), SIGKILL);
+    else if (strcmp(command, "touchscreen") == 0)
+        makeTouchscreen();
+    else if (strcmp(command, "touch") == 0 && first != NULL && second != NULL) {
+        char *third = strtok(NULL, " \r\n");
+        writeTouch(40000, (unsigned)atoi(first), (unsigned)atoi(second), third != NULL ? atoi(third) : 1);
+    } else if (strcmp(command, "release") == 0)
+        writeTouch(0, 0, 0, 1);
     else {
         say("init: unknown command %s", command);
         return;

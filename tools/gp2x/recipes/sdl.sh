@@ -21,7 +21,7 @@ if ! stamp_ok sdl "$KEY" sdl; then
   unpack sdl "$(dsc_of libsdl1.2 "$SDL_VERSION")"
   apply_patches libsdl1.2 "$SDL_VERSION" "$SRC/sdl" gp2x/patches/sdl/*.patch
   mkdir -p "$SRC/sdl/src/joystick/gp2x"
-  cp gp2x/pad/SDL_sysjoystick.c gp2x/pad/gpio_pad.c gp2x/pad/gpio_pad.h "$SRC/sdl/src/joystick/gp2x/"
+  cp gp2x/pad/*.c gp2x/pad/*.h "$SRC/sdl/src/joystick/gp2x/"
   (
     cd "$SRC/sdl"
     # shellcheck disable=SC2086
