@@ -27,7 +27,7 @@ sh tools/stages/armel.sh
 echo "== console build (old ABI, ARMv4T, static) under qemu-arm -cpu ti925t"
 sh tools/stages/gp2x-user.sh
 
-echo "== console build on a real ARM Linux kernel: qemu-system-arm, ARMv4T core, its screen, sound and pad"
-sh tools/stages/gp2x-system.sh
+echo "== console build on a real ARM Linux kernel: qemu-system-arm, ARMv4T core, its screen, sound and pad, and planted faults it must catch"
+sh tools/stages/gp2x-system.sh --prove-it-fails
 
 echo "== all tests passed ($ROOT)"
