@@ -2,7 +2,8 @@
 add_test(NAME install.desktop
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}
     ${PROJECT_SOURCE_DIR}/data $<IF:$<BOOL:${NOUGHTS_DESKTOP_INPUT}>,desktop,handheld> ${CMAKE_CROSSCOMPILING_EMULATOR})
-set_tests_properties(install.desktop PROPERTIES TIMEOUT 300)
+# 77: a check could not run here (the test says which and why).
+set_tests_properties(install.desktop PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 # The README's install build asks for SDL and a compiler only (a host check:
 # it configures this source tree with the host's CMake).

@@ -140,7 +140,7 @@ quit_and_check() { # what
     return
   fi
   if [ -e "$MENU_PROGRAM" ]; then
-    echo "skipped the exit status: this machine has the handheld's menu program"
+    NOT_RUN="not run: the exit status after quitting: this machine has the handheld's menu program $MENU_PROGRAM"
   else
     check_eq "$1: status after quitting with no menu program to hand over to" 1 "$WAITED_STATUS"
   fi
@@ -236,4 +236,10 @@ else
   fi
 fi
 
+# A check that could not run is reported as not run (ctest: Skipped), never as a pass.
+if [ -n "${NOT_RUN:-}" ] && [ "$FAILURES" -eq 0 ]; then
+  stop_started
+  echo "$NOT_RUN"
+  exit 77
+fi
 finish

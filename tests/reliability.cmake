@@ -31,4 +31,11 @@ if(NOUGHTS_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(reliability_events_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_options(reliability_events_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_libraries(reliability_events_fuzz PRIVATE reliability_harness)
+elseif(NOUGHTS_FUZZ)
+  # Asked for and impossible: said at configure time, and in the test results
+  # as a test that did not run, never as nothing at all.
+  set(NOUGHTS_FUZZ_NOT_RUN "not run: NOUGHTS_FUZZ asks for the libFuzzer target over the event-stream harness, which needs clang; this build's C++ compiler is ${CMAKE_CXX_COMPILER_ID} (configure with CXX=clang++ CC=clang to build it)")
+  message(WARNING "${NOUGHTS_FUZZ_NOT_RUN}")
+  add_test(NAME reliability.events_fuzz COMMAND sh -c "echo \"$0\"; exit 77" "${NOUGHTS_FUZZ_NOT_RUN}")
+  set_tests_properties(reliability.events_fuzz PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -47,6 +47,17 @@ DATA_FILES="bg.png pen.png x.png o.png win.png loose.png zubMelody.wav"
 
 need_tools cmake make zip
 
+# The libraries' configure scripts and libtool cannot build in a path with a
+# space (tools/gp2x/libs.sh stops there), and one with spaces at its very
+# start breaks the C library's build halfway: refuse either before minutes of
+# building go for nothing.
+case ${1:-} in
+  [[:space:]]*) die "the build folder '${1:-}' begins with a space: nothing was built; give it without the leading spaces" ;;
+esac
+case $BUILD in
+  *[[:space:]]*) die "the build folder's path holds a space ('$BUILD'): the libraries cannot be built there; nothing was built; choose a folder without one" ;;
+esac
+
 sh tools/gp2x/toolchain.sh "$BUILD" || die "the console toolchain failed"
 sh tools/gp2x/libs.sh "$BUILD" || die "the console libraries failed"
 sh tools/gp2x/licences.sh "$BUILD" || die "collecting the licence texts failed"

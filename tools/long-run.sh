@@ -93,7 +93,8 @@ shot() { # window file: the window's pixels as a checksum, the picture kept
 # Starts the game in its X window with the spy and finds the window.
 start_watched_game() { # log-prefix
   local prefix=$1
-  (cd "$WORK" && exec env LD_PRELOAD="$SPY" NOUGHTS_SPY_LOG="$OUT/$prefix.spy.log" SDL_VIDEODRIVER=x11 \
+  FRAMES="$OUT/$prefix.frames"
+  (cd "$WORK" && exec env LD_PRELOAD="$SPY" NOUGHTS_SPY_LOG="$OUT/$prefix.spy.log" NOUGHTS_SPY_FRAMES="$FRAMES" SDL_VIDEODRIVER=x11 \
     SDL_AUDIODRIVER=dummy "$GAME" >"$OUT/$prefix.stdout" 2>"$OUT/$prefix.stderr") &
   GAME_PID=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
@@ -106,36 +107,46 @@ start_watched_game() { # log-prefix
   done
   [ -n "$WINDOW" ] || { fail "$prefix: no window titled Noughts appeared"; return 1; }
   # The window shows before the first frame: wait for the spy to see one.
-  tries=600
   wait_for_line "$OUT/$prefix.spy.log" "$FIRST_FRAME_LOG" 120 || { fail "$prefix: no frame was shown"; return 1; }
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null
   return 0
 }
 
+# Waits for the game to show $1 more frames than it has so far, up to 30 s:
+# it has then taken the keys sent before and drawn what they did.
+settle() { # frames what
+  if ! wait_for_frames "$FRAMES" $(($(frames_shown "$FRAMES") + $1)) 30; then
+    fail "$2: the game showed no $1 new frames within 30 s (at frame $(frames_shown "$FRAMES"))"
+    return 1
+  fi
+}
+
 # Is it still answering? New game, a screenshot, a placing key, another
 # screenshot: the X and the computer's O must have changed the window.
-answering() { # prefix index settle-seconds
+answering() { # prefix index settle-frames
   release_all
   xdotool key --delay 50 BackSpace 2>/dev/null
-  sleep "$3"
+  settle "$3" "$1: check $2, after the new-game key" || return 1
   local before after
   before=$(shot "$WINDOW" "$OUT/$1-check$2-before.png")
   xdotool key Return 2>/dev/null
-  sleep "$3"
+  settle "$3" "$1: check $2, after the placing key" || return 1
   after=$(shot "$WINDOW" "$OUT/$1-check$2-after.png")
   [ -n "$before" ] && [ -n "$after" ] && [ "$before" != "$after" ]
 }
 
 # Feeds random batches for a number of seconds, checking every check_every
 # seconds that the game still answers. Sets CHECKS and CHECKS_PASSED.
-play_for() { # prefix seconds check-every settle
+play_for() { # prefix seconds check-every settle-frames
   local prefix=$1 end=$((SECONDS + $2)) next_check=$((SECONDS + $3)) index=0
   CHECKS=0
   CHECKS_PASSED=0
   while [ "$SECONDS" -lt "$end" ]; do
     kill -0 "$GAME_PID" 2>/dev/null || { fail "$prefix: the game died after $KEYS_FED keys"; return 1; }
     random_batch "$WINDOW"
-    sleep 0.02
+    # One frame between batches: the game takes each batch in, and a game
+    # that stops drawing is caught here.
+    settle 1 "$prefix: after $KEYS_FED keys" || return 1
     if [ "$SECONDS" -ge "$next_check" ]; then
       index=$((index + 1))
       CHECKS=$((CHECKS + 1))
@@ -157,16 +168,25 @@ quit_game() { # prefix seconds
   [ "$WAITED_STATUS" = 1 ] || fail "$1: exit status $WAITED_STATUS after Escape, not 1 (no menu program here)"
 }
 
+# Frames after a key before the window is read: the key reaches the game
+# through the X server in well under a frame, then one frame takes it in and
+# the next shows it; the rest is margin.
+SETTLE_FRAMES=10
+
 say "long run, seed $SEED, $(date -u +%Y-%m-%dT%H:%MZ), $(uname -m), $(nproc) cores"
 
 if [ "$MINUTES" -gt 0 ]; then
   say "== Xvfb: random keys for $MINUTES minutes"
   KEYS_FED=0
   if start_watched_game xvfb; then
-    sleep 5 # start-up done and SDL's buffers in place
+    # The baseline once start-up is done and SDL's buffers are in place: after
+    # the game's first BASELINE_FRAMES frames.
+    BASELINE_FRAMES=100
+    wait_for_frames "$FRAMES" "$BASELINE_FRAMES" 60 ||
+      fail "xvfb: the game showed $(frames_shown "$FRAMES") frames in 60 s, not $BASELINE_FRAMES"
     rss_start=$(rss_kb "$GAME_PID")
-    answering xvfb 0 0.3 || fail "xvfb: the fresh game did not answer a placing key"
-    play_for xvfb $((MINUTES * 60)) 60 0.3
+    answering xvfb 0 "$SETTLE_FRAMES" || fail "xvfb: the fresh game did not answer a placing key"
+    play_for xvfb $((MINUTES * 60)) 60 "$SETTLE_FRAMES"
     rss_end=$(rss_kb "$GAME_PID")
     quit_game xvfb 30
     frames=$(awk '/^flips / {print $2}' "$OUT/xvfb.spy.log")

@@ -68,8 +68,8 @@ stage_gp2x_user() {
 }
 
 stage_gp2x_system() {
-  echo "== console build on a real ARM Linux kernel: qemu-system-arm, ARMv4T core, its screen, sound and pad"
-  sh tools/stages/gp2x-system.sh
+  echo "== console build on a real ARM Linux kernel: qemu-system-arm, ARMv4T core, its screen, sound and pad, and planted faults it must catch"
+  sh tools/stages/gp2x-system.sh --prove-it-fails
 }
 
 run_stage set-up stage_setup

@@ -8,7 +8,8 @@
 # reference. --prove-it-fails also builds copies of the rules with a planted
 # fault each (a wrong diagonal in the line test or in the search's table, ties
 # to the last cell, a board written to) and requires the comparison to fail
-# on every one of them.
+# on every one of them with the mismatches it reports (status 1 and MISMATCH
+# lines; a crash or a qemu error is no catch).
 set -eu
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
@@ -56,12 +57,22 @@ plant() { # name, file, sed script
     exit 1
   fi
   build "rules_check-$1" "$dir"
-  if $QEMU "$OUT/rules_check-$1" > "$OUT/rules_check-$1.out"; then
+  # Caught only by the mismatch it plants: a crash or a qemu error would
+  # also end the program with a failure, and prove nothing about the check.
+  status=0
+  $QEMU "$OUT/rules_check-$1" > "$OUT/rules_check-$1.out" 2>&1 || status=$?
+  if [ $status -eq 0 ]; then
     cat "$OUT/rules_check-$1.out"
     echo "rules_check: the comparison passed rules with a planted fault ($1)"
     exit 1
   fi
-  echo "rules_check: planted fault '$1' caught: $(grep -m1 MISMATCH "$OUT/rules_check-$1.out")"
+  if [ $status -ne 1 ] || ! grep -q '^MISMATCH ' "$OUT/rules_check-$1.out" ||
+    ! grep -q '^rules_check: FAILED, [1-9][0-9]* mismatches' "$OUT/rules_check-$1.out"; then
+    tail -n 20 "$OUT/rules_check-$1.out"
+    echo "rules_check: the planted fault '$1' ended the comparison with status $status, not with its mismatches"
+    exit 1
+  fi
+  echo "rules_check: planted fault '$1' caught: $(grep -m1 '^MISMATCH ' "$OUT/rules_check-$1.out")"
 }
 plant wrong-diagonal board.cpp 's/board\[6 - 2 \* k\]/board[8 - 2 * k]/'
 plant ties-to-last opponent.cpp 's/if (score > bestScore) {/if (score >= bestScore) {/'

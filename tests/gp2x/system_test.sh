@@ -10,7 +10,9 @@
 #               the recorded sound is held against its tune)
 #   OUT         a folder of the test's own (emptied first)
 # NOUGHTS_SYSTEM_CPU replaces the processor (-cpu), to show that the
-# processor check bites.
+# processor check bites. NOUGHTS_SYSTEM_RUN=processor stops after the boot's
+# processor checks, =handoff after the first screen and the hand-off of the
+# first game: one boot each for tools/stages/gp2x-system.sh --prove-it-fails.
 #
 # How it is arranged:
 # - qemu-system-arm -M versatilepb on qemu's ARMv4T core presented as an
@@ -135,6 +137,12 @@ guest() {
 # pad STATE: the pad word, answered once the game has read it.
 pad() {
   guest 30 pad "$(pad_word "$1")" || return 1
+  # Without inotify the guest cannot tell when the game read the pad: every
+  # screen after would be compared unsynchronised, so nothing more is proved.
+  if grep -q '^init: no inotify' <<<"$ANSWER"; then
+    fail "$NAME: the guest kernel has no inotify ($(grep -m 1 '^init: no inotify' <<<"$ANSWER")), so the pad states cannot wait for the game's reads: stopping (CONFIG_INOTIFY_USER in tests/gp2x/system/kernel.config)"
+    finish
+  fi
   if grep -q 'not read' <<<"$ANSWER"; then
     fail "$NAME: the game did not read the pad state $1"
   fi
@@ -203,11 +211,11 @@ expect_screen() { # name item...
   compose_frame "$expected" "$@"
   while [ "$SECONDS" -lt "$until" ]; do
     if screendump "$shot"; then
-      count=$(differing_pixels "$shot" "$expected")
-      if [ "$count" -le "$TOLERANCE" ] 2>/dev/null; then
-        echo "$NAME: screen $name as composed ($count pixels differ)"
+      if shows_frame "$shot" "$expected"; then
+        echo "$NAME: screen $name as composed ($FRAME_DIFFERENCE pixels differ)"
         return 0
       fi
+      count=$FRAME_DIFFERENCE
     fi
     sleep 0.2
   done
@@ -276,9 +284,20 @@ init: cpu bx runs" "$(grep '^init: cpu ' <<<"$log")"
 check_eq "game: the screen device" "init: fb0 320x240, 16 bits, 640 bytes a line, red 11/5 green 5/6 blue 0/5" \
   "$(grep '^init: fb0 ' <<<"$log")"
 check_eq "game: setting up" "" "$(grep -E '^init: (no |cannot )' <<<"$log")"
+if [ "${NOUGHTS_SYSTEM_RUN:-all}" = processor ]; then
+  shut_down
+  finish
+fi
 start ctty game
 echo "first_frame_ms=$FIRST_FRAME_MS" >>"$FIGURES"
 check_match "game: the time from exec to the first frame" '[0-9]+' "$FIRST_FRAME_MS"
+if [ "${NOUGHTS_SYSTEM_RUN:-all}" = handoff ]; then
+  expect_screen 0 "pen 0 0" "bar 5"
+  press_start
+  check_handoff
+  shut_down
+  finish
+fi
 
 WAV_RATE_BYTES=$((44100 * 4))
 sound_bytes() { stat -c %s "$RUN/sound.wav" 2>/dev/null || echo 0; }

@@ -96,6 +96,23 @@ wait_for_line() { # file line seconds
   wait_until "$3" grep -qxs -- "$2" "$1"
 }
 
+# The frames the game has shown, from the file the spy keeps (NOUGHTS_SPY_FRAMES);
+# 0 before it exists.
+frames_shown() { # file
+  local count
+  count=$(od -An -t d8 -N 8 "$1" 2>/dev/null | tr -d ' ')
+  echo "${count:-0}"
+}
+
+# Waits up to $3 seconds for the game to have shown $2 frames in all.
+wait_for_frames() { # file count seconds
+  local until=$((SECONDS + $3))
+  while [ "$(frames_shown "$1")" -lt "$2" ]; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.01
+  done
+}
+
 # The game's data files, in the order it loads the pictures.
 PICTURES="loose.png win.png bg.png pen.png x.png o.png"
 MUSIC="zubMelody.wav"
@@ -218,6 +235,13 @@ compose_frame() { # out item...
 
 differing_pixels() { # a b
   compare -metric AE -fuzz "$FUZZ" "$1" "$2" null: 2>&1 | sed 's/ .*//'
+}
+
+# Whether the screen shot $1 passes for the composed frame $2: no more than
+# TOLERANCE pixels differ; their count in FRAME_DIFFERENCE.
+shows_frame() { # shot expected
+  FRAME_DIFFERENCE=$(differing_pixels "$1" "$2")
+  [ "$FRAME_DIFFERENCE" -le "$TOLERANCE" ] 2>/dev/null
 }
 
 # Waits up to 15 s for the window $WINDOW to show the composed frame.

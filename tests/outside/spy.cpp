@@ -31,12 +31,18 @@
 // NOUGHTS_SPY_CURSOR        file that gets "shown" or "hidden" when the first
 //                           frame is shown: whether the mouse pointer shows
 //                           over the window
+// NOUGHTS_SPY_FRAMES        file that holds the number of frames shown so far,
+//                           one 8-byte native-endian integer rewritten in place
+//                           at every frame (`od -An -t d8 FILE` reads it): what
+//                           a script outside waits on instead of a length of time
 //
 // It reaches SDL only through dlsym and is built without sanitizers, so it can
 // be preloaded into the sanitized game as well. Each section below replaces
 // the calls of one kind; a new stand-in goes in a section of its own.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -209,6 +215,32 @@ void playRandomly()
     }
 }
 
+// The frame count where a script outside can read it while the game runs: a
+// shared mapping of the file, so that a frame costs a store, not a system
+// call, and one aligned 8-byte store is never seen half-written.
+void showFrameCount(long frame)
+{
+    static long long* counter = nullptr;
+    static bool opened = false;
+    if (!opened) {
+        opened = true;
+        const char* path = setting("NOUGHTS_SPY_FRAMES");
+        if (path == nullptr)
+            return;
+        int fd = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return;
+        if (ftruncate(fd, sizeof(long long)) == 0) {
+            void* mapped = mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (mapped != MAP_FAILED)
+                counter = static_cast<long long*>(mapped);
+        }
+        close(fd);
+    }
+    if (counter != nullptr)
+        __atomic_store_n(counter, static_cast<long long>(frame), __ATOMIC_RELEASE);
+}
+
 } // namespace
 
 extern "C" {
@@ -257,6 +289,7 @@ int SDL_Flip(SDL_Surface* screen)
         record("flip 1");
         recordCursor();
     }
+    showFrameCount(flips);
     saveShot(flips);
     runScript(flips);
     runPadScript(flips);

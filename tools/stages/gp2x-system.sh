@@ -1,7 +1,16 @@
 #!/bin/sh
 # Runs the console package on a real ARM Linux kernel on an ARMv4T core in full-system emulation (qemu-system-arm): builds the guest kernel, its init and stand-in menu, the pretend SD card, and runs tests/gp2x/system_test.sh.
 #
-# Usage: tools/stages/gp2x-system.sh   (tools/test.sh runs it after tools/stages/gp2x-user.sh)
+# Usage: tools/stages/gp2x-system.sh [--prove-it-fails]
+#   (tools/test.sh runs it with --prove-it-fails after tools/stages/gp2x-user.sh)
+#   --prove-it-fails         then shows that the checks bite, each planted
+#                            fault refused with its own message: the game
+#                            built without the console's hand-off mends
+#                            (NOUGHTS_CONSOLE_HANDOFF off) and qemu's ARMv5
+#                            core arm926, one short boot each; frames composed
+#                            wrong, the recording with 0.2 s cut out and the
+#                            wrong volume levels, offline on the real run's
+#                            screens and sound (tests/gp2x/system_faults.sh)
 #   NOUGHTS_SYSTEM_ZIP=FILE  test that package instead of building one
 #   NOUGHTS_SYSTEM_CPU=CPU   another processor for qemu's -cpu (to show that
 #                            the processor check bites)
@@ -12,12 +21,16 @@
 #                                tests/gp2x/system/kernel.config (every line
 #                                checked to have stuck); reused while that
 #                                file and the package's version are the same
-#   kernel-build-time.txt        how long the last kernel build took
+#   figures.txt                  "guest kernel build:" how long the last
+#                                kernel build took (tools/lib.sh's record_figure)
 #   guest/                       init and gp2xmenu (console toolchain), the
 #                                card: a FAT image holding the zip's noughts/
 #                                folder, made without mounting, and the
 #                                initramfs that carries all three
 #   test/                        the test's own files (tests/gp2x/system_test.sh)
+#   unmended/, faults/           --prove-it-fails: the game built without the
+#                                hand-off mends and its card; each planted
+#                                fault's run
 set -eu
 cd "$(dirname "$0")/../.."
 . tools/lib.sh
@@ -31,6 +44,12 @@ JOBS=${GP2X_JOBS:-$(nproc 2>/dev/null || echo 2)}
 TARBALL=/usr/src/linux-source-6.1.tar.xz
 CONFIG=$ROOT/tests/gp2x/system/kernel.config
 START=$(date +%s)
+PROVE=0
+if [ "${1:-}" = --prove-it-fails ]; then
+  PROVE=1
+  shift
+fi
+[ $# -eq 0 ] || die "usage: tools/stages/gp2x-system.sh [--prove-it-fails]"
 
 step() { echo "== console system: $*"; }
 
@@ -74,17 +93,17 @@ else
     grep -qxF "$line" "$KERNEL_DIR/.config" || echo "$line"
   done)
   [ -z "$lost" ] || die "the kernel's configuration did not keep: $lost"
+  load=$(cut -d' ' -f1-3 /proc/loadavg)
   begin=$(date +%s)
   /usr/bin/time -f '%e s elapsed, %U s user, %S s system' -o "$BUILD/kernel-build-cpu.txt" \
     make -C "$SOURCE_DIR" ARCH=arm CROSS_COMPILE=arm-linux-gnueabi- O="$KERNEL_DIR" -j "$JOBS" zImage versatile-pb.dtb >"$BUILD/kernel-build.log" 2>&1 ||
     { tail -n 30 "$BUILD/kernel-build.log" >&2; die "the kernel build failed (see $BUILD/kernel-build.log)"; }
-  {
-    echo "linux-source-6.1 $VERSION, $JOBS jobs, $(nproc) processors, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-    echo "wall $(($(date +%s) - begin)) s; $(cat "$BUILD/kernel-build-cpu.txt")"
-  } >"$BUILD/kernel-build-time.txt"
+  # Measured, not bounded: the build's time depends on the machine and its load.
+  record_figure "$BUILD/figures.txt" "guest kernel build" \
+    "$(($(date +%s) - begin)) s wall ($(cat "$BUILD/kernel-build-cpu.txt")), linux-source-6.1 $VERSION, $JOBS jobs, load before $load"
   echo "$KEY" >"$KERNEL_DIR/.noughts-key"
 fi
-cat "$BUILD/kernel-build-time.txt" 2>/dev/null || true
+grep '^guest kernel build: ' "$BUILD/figures.txt" 2>/dev/null || echo "guest kernel build: no figure (built before figures.txt was kept)"
 
 # ---------------------------------------------------------------- the guest
 step "the guest's init and menu (console toolchain), initramfs and card"
@@ -94,16 +113,18 @@ for program in init gp2xmenu; do
   "$GP2X/bin/gp2x-gcc" -O2 -Wall -Wextra -Werror -static -o "$GUEST/$program" "tests/gp2x/system/$program.c" ||
     die "cannot build tests/gp2x/system/$program.c"
 done
-# The card: the zip's noughts/ folder, whole, on a FAT file system, written
-# with mtools (no mount). The guest mounts it through a loop device: qemu's SD
-# card on this board is never seen by the kernel's PL181 driver.
-unzip -q "$ZIP" -d "$GUEST/zip" || die "cannot unpack $ZIP"
-[ -d "$GUEST/zip/noughts" ] || die "$ZIP has no noughts/ folder"
-mkfs.fat -C -n NOUGHTS "$GUEST/card.img" 8192 >/dev/null || die "mkfs.fat failed"
-MTOOLS_SKIP_CHECK=1 mcopy -s -i "$GUEST/card.img" "$GUEST/zip/noughts" ::/ || die "cannot copy noughts/ onto the card"
 cc -O2 -o "$GUEST/gen_init_cpio" "$SOURCE_DIR/usr/gen_init_cpio.c" || die "cannot build the kernel's gen_init_cpio"
-# Device nodes without root: the kernel's own initramfs writer.
-cat >"$GUEST/initramfs.list" <<EOF
+
+# guest_image NOUGHTS DIR: DIR/initramfs.cpio, holding /init, the menu and
+# DIR/card.img, the card with the folder NOUGHTS (a noughts/ folder) on it.
+# The card: the folder, whole, on a FAT file system, written with mtools (no
+# mount). The guest mounts it through a loop device: qemu's SD card on this
+# board is never seen by the kernel's PL181 driver.
+guest_image() {
+  mkfs.fat -C -n NOUGHTS "$2/card.img" 8192 >/dev/null || die "mkfs.fat failed"
+  MTOOLS_SKIP_CHECK=1 mcopy -s -i "$2/card.img" "$1" ::/ || die "cannot copy $1 onto the card"
+  # Device nodes without root: the kernel's own initramfs writer.
+  cat >"$2/initramfs.list" <<EOF
 dir /dev 0755 0 0
 nod /dev/console 0600 0 0 c 5 1
 dir /proc 0755 0 0
@@ -114,11 +135,97 @@ dir /usr 0755 0 0
 dir /usr/gp2x 0755 0 0
 file /init $GUEST/init 0755 0 0
 file /usr/gp2x/gp2xmenu $GUEST/gp2xmenu 0755 0 0
-file /card.img $GUEST/card.img 0644 0 0
+file /card.img $2/card.img 0644 0 0
 EOF
-"$GUEST/gen_init_cpio" "$GUEST/initramfs.list" >"$GUEST/initramfs.cpio" || die "cannot write the initramfs"
+  "$GUEST/gen_init_cpio" "$2/initramfs.list" >"$2/initramfs.cpio" || die "cannot write the initramfs"
+}
+unzip -q "$ZIP" -d "$GUEST/zip" || die "cannot unpack $ZIP"
+[ -d "$GUEST/zip/noughts" ] || die "$ZIP has no noughts/ folder"
+guest_image "$GUEST/zip/noughts" "$GUEST"
 
 step "the game on the guest kernel (tests/gp2x/system_test.sh)"
 bash tests/gp2x/system_test.sh "$ZIMAGE" "$DTB" "$GUEST/initramfs.cpio" "$GUEST/zip/noughts/data" "$BUILD/test" || die "the full-system console test failed (see $BUILD/test)"
 
-step "passed in $(($(date +%s) - START)) s"
+[ $PROVE -eq 1 ] || { step "passed in $(($(date +%s) - START)) s"; exit 0; }
+
+# ---------------------------------------------------------------- the checks bite
+PROVE_START=$(date +%s)
+FAULTS=$BUILD/faults
+rm -rf "$FAULTS"
+mkdir -p "$FAULTS"
+# planted NAME MESSAGE... -- COMMAND...: COMMAND must fail, its output must
+# hold every MESSAGE (fixed strings), and it must fail of nothing else: a
+# failure for another reason proves nothing.
+planted() {
+  name=$1
+  shift
+  messages=""
+  while [ "$1" != -- ]; do
+    messages="$messages$1
+"
+    shift
+  done
+  shift
+  if "$@" >"$FAULTS/$name.out" 2>&1; then
+    die "the planted fault '$name' passed the check (see $FAULTS/$name.out)"
+  fi
+  printf '%s' "$messages" | while IFS= read -r message; do
+    grep -q -F -- "$message" "$FAULTS/$name.out" ||
+      { tail -n 20 "$FAULTS/$name.out" >&2; die "the planted fault '$name' failed without '$message' (see $FAULTS/$name.out)"; }
+    echo "planted fault '$name' caught: $(grep -m 1 -F -- "$message" "$FAULTS/$name.out")"
+  done || exit 1
+  others=$(grep '^FAIL: ' "$FAULTS/$name.out" | grep -v -F -e "$(printf '%s' "$messages")" || true)
+  [ -z "$others" ] || die "the planted fault '$name' also failed for other reasons: $others"
+}
+
+step "the checks bite: frames composed wrong, a cut recording, wrong volume levels (offline, on this run's recordings)"
+bash tests/gp2x/system_faults.sh "$BUILD/test/game" "$GUEST/zip/noughts/data" "$FAULTS/offline" >"$FAULTS/offline.out" 2>&1 ||
+  { cat "$FAULTS/offline.out" >&2; die "the screen or sound check let a planted fault through"; }
+for fault in answer-elsewhere bar-short cut-recording wrong-levels; do
+  grep "^planted fault '$fault' caught: " "$FAULTS/offline.out" || die "tests/gp2x/system_faults.sh did not plant '$fault'"
+done
+
+step "the checks bite: qemu's ARMv5 core arm926 (one boot, the processor checks)"
+planted arm926 "FAIL: game: the kernel's processor" \
+  "FAIL: game: the processor refuses ARMv5 instructions and runs ARMv4T's bx" -- \
+  env NOUGHTS_SYSTEM_CPU=arm926 NOUGHTS_SYSTEM_RUN=processor \
+  bash tests/gp2x/system_test.sh "$ZIMAGE" "$DTB" "$GUEST/initramfs.cpio" "$GUEST/zip/noughts/data" "$FAULTS/arm926"
+
+step "the checks bite: the game without the console's hand-off mends (one boot, the first game's hand-off)"
+# The zip as it was before the mends: the same game built with
+# NOUGHTS_CONSOLE_HANDOFF off (LinuxThreads' manager thread left running, the
+# game's files inherited by the menu) in place of noughts.gpe. Kept between
+# runs like the game's own build, and rebuilt with it.
+UNMENDED=$BUILD/unmended
+if [ "$(cat "$UNMENDED/game/.noughts-key" 2>/dev/null)" != "$(cat "$GP2X/game/.noughts-key")" ]; then
+  rm -rf "$UNMENDED"
+  mkdir -p "$UNMENDED/game"
+  cmake -S "$ROOT" -B "$UNMENDED/game" -DCMAKE_TOOLCHAIN_FILE="$ROOT/gp2x/toolchain/gp2x.cmake" \
+    -DGP2X_BUILD_DIR="$GP2X" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF -DNOUGHTS_CONSOLE_HANDOFF=OFF \
+    >"$UNMENDED/configure.log" 2>&1 || { cat "$UNMENDED/configure.log" >&2; die "configuring the unmended game failed"; }
+  cp "$GP2X/game/.noughts-key" "$UNMENDED/game/.noughts-key"
+fi
+cmake --build "$UNMENDED/game" --target noughts -j"$JOBS" >"$UNMENDED/build.log" 2>&1 ||
+  { tail -n 30 "$UNMENDED/build.log" >&2; die "building the unmended game failed"; }
+# The fault must really be planted: the mended game calls
+# pthread_kill_other_threads_np, the unmended one must not.
+arm-linux-gnueabi-nm "$GP2X/noughts.elf" | grep -q ' pthread_kill_other_threads_np$' ||
+  die "the console game no longer calls pthread_kill_other_threads_np: update the unmended fault"
+if arm-linux-gnueabi-nm "$UNMENDED/game/shell/noughts" | grep -q ' pthread_kill_other_threads_np$'; then
+  die "the game built with NOUGHTS_CONSOLE_HANDOFF off still has the hand-off mends"
+fi
+rm -rf "$UNMENDED/guest"
+mkdir -p "$UNMENDED/guest"
+cp -R "$GUEST/zip/noughts" "$UNMENDED/guest/noughts"
+"$GP2X/bin/gp2x-strip" -o "$UNMENDED/guest/noughts/noughts.gpe" "$UNMENDED/game/shell/noughts" ||
+  die "cannot strip the unmended game"
+guest_image "$UNMENDED/guest/noughts" "$UNMENDED/guest"
+planted unmended "processes of the game outlived the hand-off" \
+  "the menu inherited the game's files (above) through the exec" -- \
+  env NOUGHTS_SYSTEM_RUN=handoff \
+  bash tests/gp2x/system_test.sh "$ZIMAGE" "$DTB" "$UNMENDED/guest/initramfs.cpio" "$UNMENDED/guest/noughts/data" "$FAULTS/unmended"
+
+record_figure "$BUILD/figures.txt" "full-system --prove-it-fails" "$(($(date +%s) - PROVE_START)) s wall, after the test itself"
+grep '^full-system --prove-it-fails: ' "$BUILD/figures.txt"
+step "passed in $(($(date +%s) - START)) s, every planted fault refused"
