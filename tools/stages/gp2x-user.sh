@@ -101,13 +101,13 @@ sh tests/gp2x/check_binary_test.sh "$BUILD" "$OUT/check-binary-test" >"$OUT/chec
   { cat "$OUT/check-binary-self-test.txt" >&2; die "the whole-program check lets planted faults through"; }
 # One refusal for each planted case the self-test holds, and the clean program
 # passed: a case that printed nothing, or a shortened list, is caught here.
-planted=$(grep -c '^  case_of [^ ]* "[^"]' tools/gp2x/check-binary.sh)
+planted=$(grep -c '^case_of [^ ]* "[^"]' tests/gp2x/check_binary_test.sh)
 refused=$(grep -c '^self-test: .* refused (' "$OUT/check-binary-self-test.txt")
 [ "$planted" -gt 0 ] && [ "$refused" -eq "$planted" ] ||
   die "the whole-program check's self-test refused $refused planted faults of the $planted it plants (see $OUT/check-binary-self-test.txt)"
 grep -q '^self-test: clean passes, as it should$' "$OUT/check-binary-self-test.txt" ||
   die "the whole-program check's self-test did not pass its clean program (see $OUT/check-binary-self-test.txt)"
-echo "$refused planted faults refused, of the $planted tools/gp2x/check-binary.sh plants; its clean program passed"
+echo "$refused planted faults refused, of the $planted tests/gp2x/check_binary_test.sh plants; its clean program passed"
 
 step "whole-program checks of noughts.elf, and of the zip's stripped noughts.gpe against it"
 # The stripped program has no symbols to tell code from data: its headers are
