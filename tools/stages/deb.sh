@@ -4,11 +4,13 @@
 # Usage: tools/stages/deb.sh
 # Environment: NOUGHTS_DEB_DIR, the package's folder (default build-deb).
 #
-# The first build runs the test suite (dh_auto_test), the second builds with
-# DEB_BUILD_OPTIONS=nocheck and the nocheck profile, in OUT/again: the two
-# .deb files must be identical. Both builds are kept for the tree they were
-# made from (the tracked files and the commit's time), so a second run of an
-# unchanged tree goes straight to the checks.
+# Both builds are made with DEB_BUILD_OPTIONS=nocheck and the nocheck profile
+# (the second in OUT/again), and their .deb files must be identical: the test
+# suite itself is the plain stage's, and a third run of it here would double
+# the stage's time. That the package build runs it otherwise (dh_auto_test) is
+# checked from debian/rules; NOUGHTS_DEB_CHECK=1 makes the first build run it.
+# The builds are kept for the tree they were made from (the tracked files and
+# the commit's time), so a second run of an unchanged tree goes to the checks.
 set -eu
 cd "$(dirname "$0")/../.."
 . tools/lib.sh
@@ -37,19 +39,32 @@ commit=$(git stash create)
 KEY=$(git rev-parse "$commit^{tree}")-$(git log -1 --format=%ct HEAD)
 FIGURES=$OUT/figures.txt
 
-echo "== two builds of the tree by dpkg-buildpackage: tested, then with nocheck; the same bytes"
+echo "== debian/rules: the test suite in the package build unless nocheck"
+for options in "" nocheck; do
+  configure=$(DEB_BUILD_OPTIONS=$options make -s -n -f debian/rules override_dh_auto_configure)
+  want=ON
+  [ -z "$options" ] || want=OFF
+  case $configure in
+    *"-DNOUGHTS_TESTS=$want "*) ;;
+    *) fail "debian/rules with DEB_BUILD_OPTIONS='$options' does not configure NOUGHTS_TESTS=$want: $configure" ;;
+  esac
+done
+
+echo "== two builds of the tree by dpkg-buildpackage: the same bytes"
 if [ -f "$OUT/built-$KEY" ] && [ -f "$OUT/$NAME.deb" ] && [ -f "$OUT/again/$NAME.deb" ]; then
   echo "   kept from an earlier run of this tree ($OUT/built-$KEY)"
 else
   rm -f "$OUT"/built-*
   started=$(date +%s)
-  sh tools/deb-build.sh
-  record_figure "$FIGURES" "package build with the test suite" "$(($(date +%s) - started)) s"
-  grep -q -E '^100% tests passed, 0 tests failed out of [1-9]' "$OUT/build.log" ||
-    fail "dh_auto_test did not run the test suite in the first build ($OUT/build.log)"
-  started=$(date +%s)
+  if [ "${NOUGHTS_DEB_CHECK:-0}" = 1 ]; then
+    sh tools/deb-build.sh
+    grep -q -E '^100% tests passed, 0 tests failed out of [1-9]' "$OUT/build.log" ||
+      fail "dh_auto_test did not run the test suite in the first build ($OUT/build.log)"
+  else
+    DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck sh tools/deb-build.sh
+  fi
+  record_figure "$FIGURES" "package build (NOUGHTS_DEB_CHECK=${NOUGHTS_DEB_CHECK:-0})" "$(($(date +%s) - started)) s"
   NOUGHTS_DEB_DIR=$OUT/again DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck sh tools/deb-build.sh
-  record_figure "$FIGURES" "package build with nocheck" "$(($(date +%s) - started)) s"
   if grep -q 'tests passed' "$OUT/again/build.log"; then
     fail "the nocheck build ran the test suite"
   fi
@@ -60,7 +75,7 @@ CHANGES=$OUT/$NAME.changes
 for file in "$NAME.deb" "noughts-dbgsym_${VERSION}_$ARCH.deb"; do
   first=$(sha256sum "$OUT/$file" | cut -d' ' -f1)
   second=$(sha256sum "$OUT/again/$file" | cut -d' ' -f1)
-  echo "   $file: $first (tested), $second (nocheck)"
+  echo "   $file: $first, $second"
   check_eq "two builds of one tree give the same $file" "$first" "$second"
 done
 record_figure "$FIGURES" "sha256 of $NAME.deb, both builds" "$(sha256sum "$DEB" "$OUT/again/$NAME.deb" | cut -d' ' -f1 | tr '\n' ' ')"
