@@ -11,7 +11,10 @@ NEW_DATE=2037-03-02
 
 rm -rf "$OUT"
 mkdir -p "$OUT/source"
-(cd "$SOURCE" && tar --exclude='./build*' --exclude=./.git -cf - .) | tar -xf - -C "$OUT/source"
+# The source alone: not the build folders inside it (this test's own among
+# them), whether the project's build-* or debhelper's obj-* and debian/ trees.
+(cd "$SOURCE" && tar --exclude='./build*' --exclude='./obj-*' --exclude=./.git --exclude=./debian/noughts \
+  --exclude=./debian/.debhelper --exclude=./debian/tmp -cf - .) | tar -xf - -C "$OUT/source"
 
 configure() { # build-folder [cmake argument...]
   local build=$1
