@@ -147,14 +147,15 @@ echo "$installed" | grep -q -x libsdl1.2-compat-shim &&
 
 echo "== the game in the root under Xvfb: its window, its CPU share, Escape"
 start_xvfb
-in_root DISPLAY="$DISPLAY" /usr/games/noughts >"$OUT/game.log" 2>&1 &
+# exec all the way (subshell, chroot, env, the launcher) keeps one process id: the game's.
+(exec chroot "$WORK" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" \
+  /usr/games/noughts >"$OUT/game.log" 2>&1) &
 GAME_PID=$!
 PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
 find_game_window 60 "$OUT/game.log"
 size=$(window_size)
 check_eq "the window, twice the handheld's screen" 640x480 "$size"
 record_figure "$FIGURES" "fresh root: the game's window" "$size"
-# The process chroot became, through env, the launcher and its exec: the game.
 check_eq "the process is the installed game" "$WORK/usr/lib/games/noughts/noughts" "$(readlink "/proc/$GAME_PID/exe")"
 grep -q -F "sdl12-compat/libSDL-1.2.so" "/proc/$GAME_PID/maps" ||
   fail "the game runs on another SDL 1.2 than sdl12-compat's: $(grep -o '/[^ ]*libSDL-1.2[^ ]*' "/proc/$GAME_PID/maps" | sort -u)"
