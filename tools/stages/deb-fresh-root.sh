@@ -131,12 +131,15 @@ cp "$DEB" "$WORK/tmp/$(basename "$DEB")"
 in_root() {
   chroot "$WORK" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
 }
+install_started=$(date +%s)
 if ! in_root apt-get install -y -q "/tmp/$(basename "$DEB")" >"$OUT/install.log" 2>&1; then
   cat "$OUT/install.log" >&2
   fail "apt cannot install the package in a fresh Debian 12"
   finish
 fi
 cp -n "$WORK"/var/cache/apt/archives/*.deb "$BASE/archives/" 2>/dev/null || true
+record_figure "$FIGURES" "fresh root: apt install of the package and $(grep -c '^Unpacking ' "$OUT/install.log") packages" \
+  "$(($(date +%s) - install_started)) s"
 installed=$(in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 2>/dev/null | awk '$1 == "ii" { print $2 }')
 echo "$installed" | grep -q -x libsdl1.2-compat || fail "apt did not install sdl12-compat's libsdl1.2-compat"
 sdl_packages=$(echo "$installed" | grep -E '^libsdl1\.2' | tr '\n' ' ')
