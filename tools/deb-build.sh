@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the desktop game's Debian package the Debian way: dpkg-buildpackage -us -uc -b on a clean tree of the commit, inside the package's build folder.
+# Builds the desktop game's Debian package the Debian way: dpkg-buildpackage -us -uc on a clean tree of the commit (the source package and the .deb), inside the package's build folder.
 #
 # Usage: tools/deb-build.sh
 # Environment:
@@ -15,14 +15,16 @@
 # The tree is the commit with the tracked files as they stand (git stash
 # create, which changes nothing): untracked files are not part of it, as in a
 # clone. dpkg-buildpackage writes into the tree's parent folder, which is why
-# the tree is OUT/src: the .deb, .buildinfo and .changes land in OUT.
+# the tree is OUT/noughts-VERSION: the .dsc, the source tarball, the .deb files, the
+# .buildinfo and the .changes land in OUT. The source is built too so that
+# lintian, given the .changes, checks the source package as well as the .deb.
 # Needs git, dpkg-dev and the Build-Depends (tools/setup-debian.sh).
 set -eu
 cd "$(dirname "$0")/.."
 . tools/lib.sh
 need_tools git dpkg-buildpackage dpkg-parsechangelog
 git rev-parse --verify -q HEAD >/dev/null 2>&1 ||
-  die "not a git checkout: in an unpacked source, run dpkg-buildpackage -us -uc -b there"
+  die "not a git checkout: in an unpacked source, run dpkg-buildpackage -us -uc there"
 
 OUT=${NOUGHTS_DEB_DIR:-build-deb}
 case $OUT in
@@ -48,19 +50,22 @@ case " ${DEB_BUILD_OPTIONS:-} " in
 esac
 export DEB_BUILD_OPTIONS
 
-rm -rf "$OUT/src"
+rm -rf "$OUT/src" "$OUT"/noughts-[0-9]*
 rm -f "$OUT"/noughts_* "$OUT"/noughts-dbgsym_*
 mkdir "$OUT/src"
 git archive --format=tar "$COMMIT" | tar -xf - -C "$OUT/src"
+VERSION=$(dpkg-parsechangelog -l "$OUT/src/debian/changelog" -SVersion)
+# dpkg-source names the tree so in the source package.
+SRC=$OUT/noughts-$VERSION
+mv "$OUT/src" "$SRC"
 
-echo "Building the package in $OUT/src (DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS${DEB_BUILD_PROFILES:+, DEB_BUILD_PROFILES=$DEB_BUILD_PROFILES}) ..."
+echo "Building the package in $SRC (DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS${DEB_BUILD_PROFILES:+, DEB_BUILD_PROFILES=$DEB_BUILD_PROFILES}) ..."
 PROFILES=
 [ -z "${DEB_BUILD_PROFILES:-}" ] || PROFILES="--build-profiles=$(echo "$DEB_BUILD_PROFILES" | tr ' ' ',')"
-if ! (cd "$OUT/src" && dpkg-buildpackage -us -uc -b $PROFILES >"$OUT/build.log" 2>&1); then
+if ! (cd "$SRC" && dpkg-buildpackage -us -uc $PROFILES >"$OUT/build.log" 2>&1); then
   tail -n 60 "$OUT/build.log" >&2
   die "dpkg-buildpackage failed (the whole log: $OUT/build.log)"
 fi
-VERSION=$(dpkg-parsechangelog -l "$OUT/src/debian/changelog" -SVersion)
 ARCH=$(dpkg --print-architecture)
 [ -f "$OUT/noughts_${VERSION}_$ARCH.deb" ] || die "dpkg-buildpackage made no noughts_${VERSION}_$ARCH.deb"
 echo "Built $OUT/noughts_${VERSION}_$ARCH.deb"

@@ -7,7 +7,7 @@
 # to tracked files: the sources handed out are exactly what was built.
 #   noughts-VERSION.tar.xz       git archive of the commit (folder noughts-VERSION/)
 #   noughts_VERSION.dsc          the Debian source package of the same tree
-#   noughts_VERSION.tar.xz       (dpkg-source; a native package's own tarball)
+#   noughts_VERSION.tar.xz       (dpkg-buildpackage; a native package's own tarball)
 #   noughts-gp2x.zip             the console's zip: build-gp2x/noughts-gp2x.zip,
 #                                made by tools/gp2x-build.sh when missing
 #   noughts_VERSION_ARCH.deb     the desktop package (tools/deb-build.sh, nocheck:
@@ -20,7 +20,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . tools/lib.sh
-need_tools git xz sha256sum dpkg-source dpkg-parsechangelog convert
+need_tools git xz sha256sum dpkg-parsechangelog convert
 git rev-parse --verify -q HEAD >/dev/null 2>&1 || die "not a git checkout: a release is made from a commit"
 git diff --quiet HEAD -- || die "tracked files have changes: commit them first (a release is made from a commit)"
 
@@ -41,16 +41,9 @@ mkdir -p "$OUT" "$WORK"
 echo "== the source tarball, noughts-$VERSION.tar.xz, from the commit"
 git archive --format=tar --prefix="noughts-$VERSION/" HEAD | xz -9 -T1 >"$OUT/noughts-$VERSION.tar.xz"
 
-echo "== the Debian source package of the same tree"
-mkdir -p "$WORK/dsc"
-git archive --format=tar --prefix="noughts-$VERSION/" HEAD | tar -xf - -C "$WORK/dsc"
-(cd "$WORK/dsc" && dpkg-source -b "noughts-$VERSION" >"$WORK/dpkg-source.log" 2>&1) ||
-  die "dpkg-source failed (see $WORK/dpkg-source.log)"
-cp "$WORK/dsc/noughts_$VERSION.dsc" "$WORK/dsc/noughts_$VERSION.tar.xz" "$OUT/"
-
-echo "== the Debian package"
+echo "== the Debian source package and the Debian package"
 NOUGHTS_DEB_DIR=$WORK/deb DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck sh tools/deb-build.sh
-cp "$WORK/deb/noughts_${VERSION}_$ARCH.deb" "$OUT/"
+cp "$WORK/deb/noughts_$VERSION.dsc" "$WORK/deb/noughts_$VERSION.tar.xz" "$WORK/deb/noughts_${VERSION}_$ARCH.deb" "$OUT/"
 
 echo "== the console zip"
 if [ ! -f build-gp2x/noughts-gp2x.zip ]; then

@@ -150,7 +150,7 @@ check_eq "the copyright file's zlib text" \
     sed 's/^ *//; /^\.$/d')"
 
 echo "== the unpacked package: its files, and its launcher starting the game"
-NOUGHTS_INSTALLED_ROOT=$UNPACKED bash tests/install_test.sh cmake "$OUT/src/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)" \
+NOUGHTS_INSTALLED_ROOT=$UNPACKED bash tests/install_test.sh cmake "$OUT/noughts-$VERSION/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)" \
   data desktop || FAILURES=$((FAILURES + 1))
 
 echo "== the package installed with apt into a fresh Debian 12, started, removed"
