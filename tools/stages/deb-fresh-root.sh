@@ -73,6 +73,8 @@ cleanup() {
   MOUNTS=""
 }
 trap cleanup EXIT
+# A signal ends the script through exit, so that the mounts go too.
+trap 'exit 130' INT TERM HUP
 mount_in() { # type-or-bind source target
   mkdir -p "$3"
   if [ "$1" = bind ]; then
@@ -126,6 +128,8 @@ cp /etc/resolv.conf "$WORK/etc/resolv.conf"
 cp "$BASE"/archives/*.deb "$WORK/var/cache/apt/archives/" 2>/dev/null || true
 mount_in proc proc "$WORK/proc"
 mount_in bind /dev "$WORK/dev"
+# Xvfb's socket folder, which a machine that never ran an X server lacks until Xvfb starts.
+[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
 mount_in bind /tmp/.X11-unix "$WORK/tmp/.X11-unix"
 cp "$DEB" "$WORK/tmp/$(basename "$DEB")"
 in_root() {
