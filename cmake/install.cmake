@@ -1,13 +1,13 @@
-# Packaging: the desktop install (cmake --install), which the Debian package (tools/deb-build.sh) is made from. The handheld's zip comes from the console build, tools/gp2x-build.sh.
+# Packaging: the desktop install (cmake --install), which the Debian package (debian/rules) is made from. The handheld's zip comes from the console build, tools/gp2x-build.sh.
 #
 # Desktop layout under the prefix, by default (each folder can be changed, as
-# a distribution does: tools/deb-build.sh puts the launcher in games/, the game
+# a distribution does: debian/rules puts the launcher in games/, the game
 # in lib/games/noughts/ and its data in share/games/noughts/):
 #   bin/noughts                      launcher: runs the game from its data folder   CMAKE_INSTALL_BINDIR
 #   libexec/noughts/noughts          the game                                       NOUGHTS_INSTALL_GAMEDIR
 #   share/noughts/data/              pictures, music and the window's icon          NOUGHTS_INSTALL_DATADIR
 #   share/applications/noughts.desktop
-#   share/icons/hicolor/64x64/apps/noughts.png
+#   share/icons/hicolor/NxN/apps/noughts.png   N = 32, 48, 64, 128, 256
 #   share/metainfo/NOUGHTS_APPSTREAM_ID.metainfo.xml
 #   share/man/man6/noughts.6
 # The game loads data/... relative to its working directory, which is why the
@@ -25,15 +25,60 @@ set(NOUGHTS_INSTALL_GAMEDIR "${CMAKE_INSTALL_LIBEXECDIR}/noughts" CACHE STRING
     "Folder of the game's program, under the prefix (the launcher starts it)")
 set(NOUGHTS_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/noughts" CACHE STRING
     "Folder that holds the game's data/ folder, under the prefix")
-# The release: the version is project()'s; its date goes with it into the
-# manual page, the AppStream metadata and the Debian changelog.
-set(NOUGHTS_RELEASE_DATE 2026-12-15)
-# A placeholder until the project has a web address of its own (example.org is
-# reserved for such use): the AppStream metadata's homepage and screenshot and
-# the Debian package's Homepage field all come from this one setting.
-set(NOUGHTS_HOMEPAGE "https://noughts.example.org/" CACHE STRING "The project's web address")
-set(NOUGHTS_APPSTREAM_ID org.example.noughts)
-set(NOUGHTS_MAINTAINER "Noughts developers <noughts@example.org>")
+# The release: the version is project()'s, and debian/changelog's newest
+# entry names it with its date, which goes into the manual page and the
+# AppStream metadata too. A version raised in one place only stops here.
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog _changelog_first LIMIT_COUNT 1)
+file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog _changelog_trailer REGEX "^ -- ")
+list(GET _changelog_trailer 0 _changelog_trailer)
+string(REGEX REPLACE "^noughts \\(([^)]*)\\).*" "\\1" _changelog_version "${_changelog_first}")
+if(NOT _changelog_version STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "debian/changelog's newest entry is version '${_changelog_version}', project() says "
+    "${PROJECT_VERSION}: give the release its entry (dch -v ${PROJECT_VERSION}, or by hand)")
+endif()
+string(REGEX REPLACE "^ -- [^>]*>  " "" NOUGHTS_RELEASE_DATE_RFC5322 "${_changelog_trailer}")
+execute_process(COMMAND date -u -d "${NOUGHTS_RELEASE_DATE_RFC5322}" +%Y-%m-%d
+                OUTPUT_VARIABLE NOUGHTS_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE _date_result)
+if(NOT _date_result EQUAL 0 OR NOT NOUGHTS_RELEASE_DATE MATCHES "^[0-9]+-[0-9]+-[0-9]+$")
+  message(FATAL_ERROR "debian/changelog's date '${NOUGHTS_RELEASE_DATE_RFC5322}' is not one date can read")
+endif()
+
+# The project's web address. It has none yet, and an address that leads
+# nowhere helps no one: empty leaves the AppStream homepage and screenshot
+# (and the package's Homepage field, debian/rules) out.
+set(NOUGHTS_HOMEPAGE "" CACHE STRING "The project's web address, ending in /; empty for none")
+# A reverse-domain id needs a domain, and the project has none: .invalid is
+# the top-level name reserved for names that claim no one's (docs/packaging.md).
+set(NOUGHTS_APPSTREAM_ID invalid.noughts.noughts CACHE STRING "The AppStream component id")
+if(NOUGHTS_HOMEPAGE)
+  if(NOT NOUGHTS_HOMEPAGE MATCHES "^https?://.*/$")
+    message(FATAL_ERROR "NOUGHTS_HOMEPAGE is a web address ending in /, not '${NOUGHTS_HOMEPAGE}'")
+  endif()
+  # The screenshot as the desktop shows it, twice the handheld's screen;
+  # tools/release.sh makes it, to be put at the homepage.
+  set(NOUGHTS_APPSTREAM_WEB "  <url type=\"homepage\">${NOUGHTS_HOMEPAGE}</url>
+  <screenshots>
+    <screenshot type=\"default\">
+      <caption>A won game: the Xs' line of three and the win banner over the board</caption>
+      <image type=\"source\" width=\"640\" height=\"480\">${NOUGHTS_HOMEPAGE}screenshot.png</image>
+    </screenshot>
+  </screenshots>")
+else()
+  set(NOUGHTS_APPSTREAM_WEB "")
+endif()
+
+# sdl12-compat's own folder, which the launcher puts first in the library path
+# so that the game gets the window it promises (scaled, vsync, gamepads) even
+# where the machine's SDL 1.2 is the classic one, without changing that for
+# other programs: libsdl1.2-compat's README.Debian.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(_sdl12compat_dir /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/sdl12-compat)
+else()
+  set(_sdl12compat_dir "")
+endif()
+set(NOUGHTS_SDL12COMPAT_DIR "${_sdl12compat_dir}" CACHE PATH
+    "Folder of sdl12-compat's libSDL-1.2.so.0 that the launcher prefers; empty for the library path as it stands")
 
 set(NOUGHTS_DATA_FILES bg.png pen.png x.png o.png win.png loose.png zubMelody.wav)
 set(NOUGHTS_DATA_SOURCE ${PROJECT_SOURCE_DIR}/data)
@@ -65,16 +110,9 @@ file(WRITE ${NOUGHTS_PACKAGING_OUT}/layout.txt
   "datadir=${NOUGHTS_INSTALL_DATADIR}\n"
   "sharedir=${CMAKE_INSTALL_DATADIR}\n"
   "mandir=${CMAKE_INSTALL_MANDIR}\n"
-  "appstream_id=${NOUGHTS_APPSTREAM_ID}\n")
+  "appstream_id=${NOUGHTS_APPSTREAM_ID}\n"
+  "sdl12compat_dir=${NOUGHTS_SDL12COMPAT_DIR}\n")
 
-# Release dates in the forms the manual page (2026-12-15), the metainfo (the
-# same) and the Debian changelog (RFC 5322) write them.
-execute_process(COMMAND date -u -R -d "${NOUGHTS_RELEASE_DATE} 12:00:00"
-                OUTPUT_VARIABLE NOUGHTS_RELEASE_DATE_RFC5322 OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE _date_result)
-if(NOT _date_result EQUAL 0)
-  message(FATAL_ERROR "date could not write ${NOUGHTS_RELEASE_DATE} in the Debian changelog's form")
-endif()
 # The manual page gets its version now and its folders at install time, when
 # the prefix is known: the folders' names are kept for that second pass.
 set(NOUGHTS_FULL_GAMEDIR @NOUGHTS_FULL_GAMEDIR@)
@@ -82,9 +120,6 @@ set(NOUGHTS_FULL_DATADIR @NOUGHTS_FULL_DATADIR@)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/noughts.6.in ${NOUGHTS_PACKAGING_OUT}/noughts.6.in @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/noughts.metainfo.xml.in
                ${NOUGHTS_PACKAGING_OUT}/${NOUGHTS_APPSTREAM_ID}.metainfo.xml @ONLY)
-# The Debian package's control files, read by tools/deb-build.sh.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/control.in ${NOUGHTS_PACKAGING_OUT}/debian/control @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${NOUGHTS_PACKAGING_OUT}/debian/changelog @ONLY)
 
 install(TARGETS noughts RUNTIME DESTINATION ${NOUGHTS_INSTALL_GAMEDIR})
 install(PROGRAMS ${NOUGHTS_PACKAGING_OUT}/noughts DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -102,9 +137,12 @@ foreach(_file IN LISTS NOUGHTS_DATA_FILES ITEMS icon.png)
 endforeach()
 install(FILES ${NOUGHTS_SHARED_DATA} DESTINATION ${NOUGHTS_INSTALL_DATADIR}/data)
 install(FILES ${NOUGHTS_BACKGROUND} DESTINATION ${NOUGHTS_INSTALL_DATADIR}/data RENAME bg.png)
-# The same icon for menus and software centres, found by name in the icon theme.
-install(FILES ${NOUGHTS_DATA_SOURCE}/icon.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME noughts.png)
+# Menus and software centres find the icon by name in the hicolor theme, one
+# file per size, each the makers' pixel art scaled by a whole factor.
+foreach(_size 32 48 64 128 256)
+  install(FILES ${NOUGHTS_DATA_SOURCE}/desktop/icons/${_size}x${_size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps RENAME noughts.png)
+endforeach()
 install(FILES ${NOUGHTS_PACKAGING_OUT}/${NOUGHTS_APPSTREAM_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

@@ -1,4 +1,4 @@
-// Draws the game's six pictures, the desktop edition of the background (in desktop/) and the desktop icon into a folder: make_pictures OUT_DIR FONT_DIR [--layout auto|rgb|rgba].
+// Draws the game's six pictures, the desktop edition of the background and the menus' icons (in desktop/) and the window's icon into a folder: make_pictures OUT_DIR FONT_DIR [--layout auto|rgb|rgba].
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -405,21 +405,51 @@ Canvas drawBanner(const Settings& s, bool won)
     return canvas;
 }
 
-// The desktop menu's icon: the board in miniature with an X and an O.
-Canvas drawIcon()
+// The desktop's icon as pixel art, 16 x 16: the board in miniature with two Xs and an O.
+// Menus want it at 32, 48, 64, 128 and 256 pixels, all whole multiples of 16, so
+// every size is this grid scaled by a whole factor and stays as sharp as the game.
+const int ICON_ART_SIZE = 16;
+const char* const ICON_ART[ICON_ART_SIZE] = {
+    ".gggggggggggggg.",
+    "gxppxippppippppg",
+    "gpxxpippppippppg",
+    "gpxxpippppippppg",
+    "gxppxippppippppg",
+    "giiiiiiiiiiiiiig",
+    "gppppipoopippppg",
+    "gppppioppoippppg",
+    "gppppioppoippppg",
+    "gppppipoopippppg",
+    "giiiiiiiiiiiiiig",
+    "gppppippppixppxg",
+    "gppppippppipxxpg",
+    "gppppippppipxxpg",
+    "gppppippppixppxg",
+    ".gggggggggggggg.",
+};
+
+Colour iconColour(char c)
 {
-    Canvas canvas = makeCanvas(64, 64, CLEAR);
-    fillRoundRect(canvas, 2.0f, 2.0f, 62.0f, 62.0f, 12.0f, GROUND_TOP);
-    fillRoundRect(canvas, 8.0f, 8.0f, 56.0f, 56.0f, 7.0f, PAPER);
-    for (float m : {24.0f, 40.0f}) {
-        fillCapsule(canvas, {m, 12.5f}, {m, 51.5f}, 1.5f, INK);
-        fillCapsule(canvas, {12.5f, m}, {51.5f, m}, 1.5f, INK);
+    switch (c) {
+    case 'g': return GROUND_TOP;
+    case 'p': return PAPER;
+    case 'i': return INK;
+    case 'x': return CROSS;
+    case 'o': return NOUGHT;
+    default: return CLEAR;
     }
-    for (Point c : {Point{16.0f, 16.0f}, Point{48.0f, 48.0f}}) {
-        fillCapsule(canvas, {c.x - 4.0f, c.y - 4.0f}, {c.x + 4.0f, c.y + 4.0f}, 2.0f, CROSS);
-        fillCapsule(canvas, {c.x + 4.0f, c.y - 4.0f}, {c.x - 4.0f, c.y + 4.0f}, 2.0f, CROSS);
+}
+
+// The icon at `size` pixels: each grid cell a square of size / 16 pixels.
+Canvas drawIcon(int size)
+{
+    const int factor = size / ICON_ART_SIZE;
+    Canvas canvas = makeCanvas(size, size, CLEAR);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            canvas.pixels[static_cast<size_t>(y * size + x)] = iconColour(ICON_ART[y / factor][x / factor]);
+        }
     }
-    fillRing(canvas, {32.0f, 32.0f}, 5.6f, 2.4f, NOUGHT);
     return canvas;
 }
 
@@ -467,6 +497,12 @@ int main(int argc, char** argv)
     // Both editions are the same under the banners, so their soft edges are blended onto it.
     ok &= saveForGame(s, "win.png", screenImageOver(drawBanner(s, true), handheld, OVERLAY_X, OVERLAY_Y, 0.02f));
     ok &= saveForGame(s, "loose.png", screenImageOver(drawBanner(s, false), handheld, OVERLAY_X, OVERLAY_Y, 0.02f));
-    ok &= writePng(s.outDir + "/icon.png", trueColourImage(drawIcon()), PngLayout::Rgba);
+    // The window's icon, and the menus' in every size the desktop's icon theme asks for.
+    ok &= writePng(s.outDir + "/icon.png", trueColourImage(drawIcon(64)), PngLayout::Rgba);
+    std::filesystem::create_directories(s.outDir + "/desktop/icons", made);
+    for (int size : {32, 48, 64, 128, 256}) {
+        const std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+        ok &= writePng(s.outDir + "/desktop/icons/" + name, trueColourImage(drawIcon(size)), PngLayout::Rgba);
+    }
     return ok ? 0 : 1;
 }

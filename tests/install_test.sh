@@ -106,11 +106,17 @@ check_eq "the installed data folder holds the game's files alone" \
   "bg.png icon.png loose.png o.png pen.png win.png x.png zubMelody.wav" "$(cd "$SHARE/data" && echo *)"
 check_eq "the icon is a PNG picture" "89 50 4e 47 0d 0a 1a 0a" \
   "$(od -An -t x1 -N 8 "$SHARE/data/icon.png" 2>/dev/null | sed 's/^ *//')"
-# Menus find the icon by name in the hicolor theme, in the folder of its size.
-cmp -s "$SOURCE_DATA/icon.png" "$PREFIX/$SHAREDIR/icons/hicolor/64x64/apps/noughts.png" ||
-  fail "$SHAREDIR/icons/hicolor/64x64/apps/noughts.png is missing or is not data/icon.png"
-check_eq "the icon is 64 pixels wide and high" "64 64" \
-  "$(od -An -t u1 -j 16 -N 8 "$SOURCE_DATA/icon.png" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }')"
+# Menus find the icon by name in the hicolor theme, in the folder of its size;
+# the window's icon is the 64-pixel one.
+for size in 32 48 64 128 256; do
+  icon="$PREFIX/$SHAREDIR/icons/hicolor/${size}x$size/apps/noughts.png"
+  cmp -s "$SOURCE_DATA/desktop/icons/${size}x$size.png" "$icon" ||
+    fail "$SHAREDIR/icons/hicolor/${size}x$size/apps/noughts.png is missing or is not data/desktop/icons/${size}x$size.png"
+  check_eq "the hicolor icon of $size pixels is that wide and high" "$size $size" \
+    "$(od -An -t u1 -j 16 -N 8 "$icon" 2>/dev/null | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }')"
+done
+cmp -s "$SOURCE_DATA/icon.png" "$SOURCE_DATA/desktop/icons/64x64.png" ||
+  fail "the window's icon, data/icon.png, is not the menus' 64-pixel one"
 METAINFO="$PREFIX/$SHAREDIR/metainfo/$APPSTREAM_ID.metainfo.xml"
 grep -q "<launchable type=\"desktop-id\">noughts.desktop</launchable>" "$METAINFO" 2>/dev/null ||
   fail "no AppStream metadata launching noughts.desktop at $SHAREDIR/metainfo/$APPSTREAM_ID.metainfo.xml"
@@ -195,6 +201,15 @@ if [ ${#EMULATOR[@]} -eq 0 ]; then
     check_eq "$what: working directory" "$SHARE" "$(readlink "/proc/$GAME_PID/cwd")"
     local environment
     environment=$(tr '\0' '\n' <"/proc/$GAME_PID/environ" | grep '^SDL12COMPAT_' | sort)
+    # sdl12-compat's folder first, whatever the machine's libSDL-1.2.so.0.
+    local compat
+    compat=$(layout sdl12compat_dir)
+    if [ -n "$compat" ] && [ -e "$compat/libSDL-1.2.so.0" ]; then
+      check_eq "$what: sdl12-compat's folder first in the library path" "$compat" \
+        "$(tr '\0' '\n' <"/proc/$GAME_PID/environ" | sed -n 's/^LD_LIBRARY_PATH=//p' | cut -d: -f1)"
+      grep -q -F "$compat/libSDL-1.2.so" "/proc/$GAME_PID/maps" ||
+        fail "$what: the game did not load libSDL-1.2 from $compat"
+    fi
     check_eq "$what: desktop settings" "SDL12COMPAT_SCALE_METHOD=$method
 SDL12COMPAT_SYNC_TO_VBLANK=1
 SDL12COMPAT_USE_GAME_CONTROLLERS=$controllers

@@ -1,5 +1,5 @@
 #!/bin/bash
-# tools/setup-debian.sh with stand-ins for dpkg-query, id, sudo and apt-get: who installs what, the play list against the test command's, and a plain refusal for a user without sudo. Nothing is installed.
+# tools/setup-debian.sh with stand-ins for apt-get, dpkg-query, id and sudo: who installs what, the build's packages from debian/control against the other stages' by name, --play without the tests', and a plain refusal for a user without sudo. Nothing is installed.
 # Usage: setup_test.sh SOURCE_DIR OUT_DIR
 set -u
 SOURCE=$1 OUT=$2
@@ -9,14 +9,16 @@ mkdir -p "$OUT"
 
 # A folder of commands that stands for the whole PATH: the script's own
 # tools, and stand-ins that log what they are asked to do.
-#   $1: the user id that id -u reports; $2: packages dpkg-query finds missing
-#   (EVERY: all of them, as on a fresh machine); $3: 1 to offer sudo
-make_path() { # user missing sudo
-  local bin="$OUT/bin-$1-$3-${2// /_}"
+#   $1: the user id that id -u reports; $2: packages apt-get build-dep would
+#   install for the game's build (NOLISTS: apt has no package lists and fails);
+#   $3: those it would add for the tests (left out with -P nocheck); $4: the
+#   packages dpkg-query finds missing (EVERY: all of them); $5: 1 to offer sudo
+make_path() { # user build-missing test-missing missing sudo
+  local bin="$OUT/bin"
   rm -rf "$bin"
   mkdir -p "$bin"
   local tool
-  for tool in sh grep cat; do
+  for tool in sh grep cat sed tr dirname; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
   done
   cat >"$bin/id" <<STUB
@@ -25,16 +27,26 @@ make_path() { # user missing sudo
 STUB
   cat >"$bin/dpkg-query" <<STUB
 #!/bin/sh
-for package in $2; do
+for package in $4; do
   [ "\$3" = "\$package" ] || [ EVERY = "\$package" ] && { echo "unknown ok not-installed"; exit 1; }
 done
 echo "install ok installed"
 STUB
   cat >"$bin/apt-get" <<STUB
 #!/bin/sh
+case " \$* " in
+  *" -s "*)
+    [ "$2" != NOLISTS ] || { echo "E: Unable to locate package libsdl1.2-compat-dev"; exit 100; }
+    for package in $2; do echo "Inst \$package (1.0 Debian:12/stable [amd64])"; done
+    case " \$* " in
+      *" -P nocheck "*) ;;
+      *) for package in $3; do echo "Inst \$package (1.0 Debian:12/stable [amd64])"; done ;;
+    esac
+    exit 0 ;;
+esac
 echo "apt-get \$*" >>"$OUT/calls"
 STUB
-  if [ "$3" = 1 ]; then
+  if [ "$5" = 1 ]; then
     cat >"$bin/sudo" <<STUB
 #!/bin/sh
 echo "sudo \$1" >>"$OUT/calls"
@@ -45,88 +57,81 @@ STUB
   echo "$bin"
 }
 
-run_setup() { # user missing sudo [option]
+run_setup() { # user build-missing test-missing missing sudo [option]
   local bin
-  bin=$(make_path "$1" "$2" "$3")
+  bin=$(make_path "$1" "$2" "$3" "$4" "$5")
   rm -f "$OUT/calls"
-  PATH="$bin" "$SOURCE/tools/setup-debian.sh" ${4:+"$4"} >"$OUT/stdout" 2>"$OUT/stderr"
+  PATH="$bin" "$SOURCE/tools/setup-debian.sh" ${6:+"$6"} >"$OUT/stdout" 2>"$OUT/stderr"
   STATUS=$?
   CALLS=$(cat "$OUT/calls" 2>/dev/null)
 }
 
-echo "== everything present: nothing to do, whoever runs it"
-run_setup 1000 "" 0
-check_eq "status with nothing missing" 0 "$STATUS"
-check_eq "nothing installed when nothing is missing" "" "$CALLS"
-check_eq "nothing said when nothing is missing" "" "$(cat "$OUT/stdout" "$OUT/stderr")"
+UPDATE="apt-get update -q"
+BUILD_DEP="apt-get build-dep -y -q --no-install-recommends $SOURCE/"
+PLAY_BUILD_DEP="apt-get build-dep -y -q --no-install-recommends -P nocheck $SOURCE/"
+INSTALL="apt-get install -y -q --no-install-recommends"
 
-echo "== root: apt-get installs what is missing"
-run_setup 0 "xdotool qemu-user" 0
-check_eq "status as root" 0 "$STATUS"
-check_eq "root installs the missing packages" "apt-get update -q
-apt-get install -y -q --no-install-recommends xdotool qemu-user" "$CALLS"
-
-echo "== a user with sudo: the same through sudo"
-run_setup 1000 "cmake" 1
-check_eq "status with sudo" 0 "$STATUS"
-check_eq "a user installs through sudo" "sudo apt-get
-apt-get update -q
-sudo apt-get
-apt-get install -y -q --no-install-recommends cmake" "$CALLS"
+# Who runs it, what apt and dpkg find missing, the option; then the status and the apt-get calls expected.
+while IFS='|' read -r what user build test missing sudo option status calls; do
+  [ -n "$what" ] || continue
+  echo "== $what"
+  run_setup "$user" "$build" "$test" "$missing" "$sudo" "$option"
+  check_eq "$what: status" "$status" "$STATUS"
+  check_eq "$what: apt-get calls" "$(eval "echo \"$calls\"" | sed 's/;/\n/g; s/\n$//' | tr -s '\n')" "$CALLS"
+done <<'TABLE'
+everything present, a user without sudo|1000||||0||0|
+root, the build's packages missing|0|cmake|xvfb||0||0|$UPDATE;$BUILD_DEP
+root, only the tests' packages missing|0||xvfb||0||0|$UPDATE;$BUILD_DEP
+root, only another stage's package missing|0|||qemu-user lintian|0||0|$UPDATE;$INSTALL lintian qemu-user
+root, both|0|cmake||debootstrap|0||0|$UPDATE;$BUILD_DEP;$INSTALL debootstrap
+a fresh machine without package lists|0|NOLISTS|||0||0|$UPDATE;$BUILD_DEP
+a user with sudo|1000|cmake|||1||0|sudo apt-get;$UPDATE;sudo apt-get;$BUILD_DEP
+--play: the build's packages without the tests'|0|cmake|xvfb|qemu-user|0|--play|0|$UPDATE;$PLAY_BUILD_DEP
+--play: only the tests' and other stages' missing, nothing to do|0||xvfb|qemu-user|0|--play|0|
+an unknown option|0|cmake|||0|--everything|2|
+TABLE
+check_eq "the usage for an unknown option" "usage: tools/setup-debian.sh [--play]" "$(cat "$OUT/stderr")"
 
 echo "== a user without sudo: what is missing and how to proceed, status 1"
-run_setup 1000 "cmake xvfb" 0
+run_setup 1000 "cmake libsdl1.2-compat-dev" "" "debootstrap" 0
 check_eq "status without root or sudo" 1 "$STATUS"
 check_eq "nothing run without root or sudo" "" "$CALLS"
 check_eq "nothing on stdout without root or sudo" "" "$(cat "$OUT/stdout")"
 message=$(cat "$OUT/stderr")
-check_match "the missing packages are named" ".*these Debian packages are missing: cmake xvfb
+check_match "the missing packages are named" ".*these Debian packages are missing: cmake libsdl1.2-compat-dev debootstrap
 .*" "$message"
 check_match "run as root is offered" ".*run this script as root.*" "$message"
-check_match "the install command is given" ".*
-  apt-get install cmake xvfb
+check_match "the install commands are given" ".*
+  apt-get build-dep $SOURCE/
+  apt-get install debootstrap
 .*" "$message"
 if grep -q "not found" "$OUT/stderr"; then
   fail "the shell's own complaint reached the user: $message"
 fi
+run_setup 1000 "cmake" "" "" 0 --play
+check_match "--play's refusal keeps --play and the nocheck profile" ".*su -c 'tools/setup-debian.sh --play'.*
+  apt-get build-dep -P nocheck $SOURCE/
+.*" "$(cat "$OUT/stderr")"
 
-echo "== --play as root: only the missing packages of the play list"
-run_setup 0 "cmake xvfb" 0 --play
-check_eq "status of --play" 0 "$STATUS"
-check_eq "--play installs what playing needs, not the test command's tools" "apt-get update -q
-apt-get install -y -q --no-install-recommends cmake" "$CALLS"
-
-echo "== a fresh machine: the play list is a short part of the test command's"
-run_setup 0 EVERY 0 --play
-PLAY=$(sed -n 's/^apt-get install -y -q --no-install-recommends //p' <<<"$CALLS" | tr ' ' '\n' | sort)
-run_setup 0 EVERY 0
-FULL=$(sed -n 's/^apt-get install -y -q --no-install-recommends //p' <<<"$CALLS" | tr ' ' '\n' | sort)
-check_eq "the test command's list names each package once" "$(uniq <<<"$FULL")" "$FULL"
-check_eq "the play list names each package once" "$(uniq <<<"$PLAY")" "$PLAY"
-check_eq "every package of the play list is in the test command's" "" "$(comm -23 <(echo "$PLAY") <(echo "$FULL"))"
-# What building and starting the game needs (the plain configure's
-# requirements and the compiler; shell/CMakeLists.txt, README).
-for needed in cmake pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev; do
-  grep -q -x -F "$needed" <<<"$PLAY" || fail "the play list lacks $needed"
+echo "== one list: debian/control's Build-Depends, the tests' marked <!nocheck>, no other stage naming them again"
+# The names in Build-Depends, each with "test" when only the test suite needs it.
+BUILD_DEPENDS=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") } on && /^[^ \t]/ && !/^Build-Depends/ { on = 0 }
+  on { print }' "$SOURCE/debian/control" | tr ',' '\n' |
+  awk 'NF { print $1, (/<!nocheck>/ ? "test" : "build") }')
+for package in debhelper-compat cmake pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev; do
+  check_eq "the game's build needs $package, with or without tests" "$package build" \
+    "$(grep "^$package " <<<"$BUILD_DEPENDS")"
 done
-grep -q -x -e g++ -e build-essential <<<"$PLAY" || fail "the play list has no C++ compiler"
-# The heavy tools of the tests, the ARM builds and the package checks stay out.
-for unwanted in libgtest-dev valgrind xvfb qemu-user gdb-multiarch g++-arm-linux-gnueabi gcc-arm-none-eabi \
-  uclibc-source imagemagick lintian; do
-  grep -q -x -F "$unwanted" <<<"$FULL" || fail "the test command's list lacks $unwanted"
-  grep -q -x -F "$unwanted" <<<"$PLAY" && fail "the play list installs the tests' $unwanted"
+for package in libgtest-dev libsdl2-dev xvfb xdotool x11-utils imagemagick clang-14 fonts-dejavu-core libfreetype-dev; do
+  check_eq "$package is the tests' alone (<!nocheck>)" "$package test" "$(grep "^$package " <<<"$BUILD_DEPENDS")"
 done
-
-echo "== --play for a user without sudo: the refusal names the play command"
-run_setup 1000 "cmake" 0 --play
-check_eq "status of --play without root or sudo" 1 "$STATUS"
-check_match "the command to run again as root keeps --play" ".*su -c 'tools/setup-debian.sh --play'.*" \
-  "$(cat "$OUT/stderr")"
-
-echo "== an unknown option: the usage, status 2, nothing installed"
-run_setup 0 "cmake" 0 --everything
-check_eq "status of an unknown option" 2 "$STATUS"
-check_eq "nothing installed for an unknown option" "" "$CALLS"
-check_eq "the usage is given" "usage: tools/setup-debian.sh [--play]" "$(cat "$OUT/stderr")"
+run_setup 0 "" "" EVERY 0
+EXTRA=$(sed -n "s/^$INSTALL //p" <<<"$CALLS" | tr ' ' '\n' | sort)
+check_eq "the other stages' list names each package once" "$(uniq <<<"$EXTRA")" "$EXTRA"
+check_eq "packages named both in Build-Depends and by the set-up" "" \
+  "$(comm -12 <(echo "$EXTRA") <(cut -d' ' -f1 <<<"$BUILD_DEPENDS" | sort))"
+for needed in lintian debootstrap qemu-user gcc-arm-none-eabi; do
+  grep -q -x -F "$needed" <<<"$EXTRA" || fail "the test command's set-up lacks $needed"
+done
 
 finish

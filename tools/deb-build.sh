@@ -1,76 +1,71 @@
 #!/bin/sh
-# Builds the desktop game's Debian package, build-deb/noughts_<version>_<arch>.deb, from the CMake install with Debian's folders and build flags.
+# Builds the desktop game's Debian package the Debian way: dpkg-buildpackage -us -uc on a clean tree of the commit (the source package and the .deb), inside the package's build folder.
 #
-# Usage: tools/deb-build.sh [CMAKE_ARGUMENT...]
-#   the arguments go to the configure (the test command adds -DNOUGHTS_WERROR=ON)
-# Environment: NOUGHTS_DEB_DIR, the output folder (default build-deb).
+# Usage: tools/deb-build.sh
+# Environment:
+#   NOUGHTS_DEB_DIR     the folder for the tree and the outputs (default
+#                       build-deb; relative to the project, or absolute). It is
+#                       made by this script or was made by it before: a folder
+#                       of anything else is refused, never emptied.
+#   DEB_BUILD_OPTIONS   as dpkg-buildpackage takes it (nocheck: no test suite;
+#                       parallel=N: default, one job per core)
+#   DEB_BUILD_PROFILES  likewise (nocheck: without the tests' packages)
+#   SOURCE_DATE_EPOCH   the files' time stamps (default: the commit's time)
 #
-# Layout, as Debian places games: the launcher in /usr/games/noughts, the game
-# in /usr/lib/games/noughts/, its data in /usr/share/games/noughts/data/; the
-# menu entry, icon, AppStream metadata and manual page in their usual places.
-# The package's dependencies are computed from the game by dpkg-shlibdeps.
-# Needs dpkg-dev (tools/setup-debian.sh installs it); installs nothing.
+# The tree is the commit with the tracked files as they stand (git stash
+# create, which changes nothing): untracked files are not part of it, as in a
+# clone. dpkg-buildpackage writes into the tree's parent folder, which is why
+# the tree is OUT/noughts-VERSION: the .dsc, the source tarball, the .deb files, the
+# .buildinfo and the .changes land in OUT. The source is built too so that
+# lintian, given the .changes, checks the source package as well as the .deb.
+# Needs git, dpkg-dev and the Build-Depends (tools/setup-debian.sh).
 set -eu
 cd "$(dirname "$0")/.."
+. tools/lib.sh
+need_tools git dpkg-buildpackage dpkg-parsechangelog
+git rev-parse --verify -q HEAD >/dev/null 2>&1 ||
+  die "not a git checkout: in an unpacked source, run dpkg-buildpackage -us -uc there"
+
 OUT=${NOUGHTS_DEB_DIR:-build-deb}
+case $OUT in
+  /*) ;;
+  *) OUT=$(pwd)/$OUT ;;
+esac
+# The folder is this script's only if it says so: a mistyped NOUGHTS_DEB_DIR
+# (/, $HOME, the project) must not lose a file.
+MARK=$OUT/.noughts-deb-build
+if [ -d "$OUT" ] && [ ! -f "$MARK" ] && [ -n "$(ls -A "$OUT")" ]; then
+  die "$OUT holds files this script did not make; give NOUGHTS_DEB_DIR a new or empty folder"
+fi
 mkdir -p "$OUT"
-OUT=$(cd "$OUT" && pwd)
-BUILD=$OUT/build
-STAGE=$OUT/noughts
-JOBS=$(nproc 2>/dev/null || echo 2)
+: > "$MARK"
 
-for tool in cmake dpkg-buildflags dpkg-shlibdeps dpkg-gencontrol dpkg-parsechangelog dpkg-deb strip gzip md5sum; do
-  command -v "$tool" >/dev/null 2>&1 || {
-    echo "deb-build.sh: $tool is missing (tools/setup-debian.sh installs it)" >&2
-    exit 1
-  }
-done
-umask 022
-
-# Debian's compiler and linker flags, with every hardening feature.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CPPFLAGS=$(dpkg-buildflags --get CPPFLAGS)
-CFLAGS=$(dpkg-buildflags --get CFLAGS)
-CXXFLAGS=$(dpkg-buildflags --get CXXFLAGS)
-LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
-
-echo "Configuring and building the game in $BUILD ..."
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_C_FLAGS="$CPPFLAGS $CFLAGS" -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-  -DNOUGHTS_INSTALL_GAMEDIR=lib/games/noughts -DNOUGHTS_INSTALL_DATADIR=share/games/noughts "$@" >/dev/null
-cmake --build "$BUILD" --target noughts -j "$JOBS" >/dev/null
-
-echo "Installing into the package's tree, $STAGE ..."
-rm -rf "$STAGE"
-DESTDIR=$STAGE cmake --install "$BUILD" >/dev/null
-GAME=$STAGE/usr/lib/games/noughts/noughts
-# As dh_strip does: no debugging symbols, no compiler notes.
-strip --remove-section=.comment --remove-section=.note --strip-unneeded "$GAME"
-gzip -9n "$STAGE/usr/share/man/man6/noughts.6"
-DOC=$STAGE/usr/share/doc/noughts
-mkdir -p "$DOC"
-cp packaging/debian/copyright "$DOC/copyright"
-# A native package: its Debian changelog is the changelog.
-gzip -9n -c "$BUILD/packaging/debian/changelog" >"$DOC/changelog.gz"
-
-# The control file: the dependencies from the libraries the game links, the
-# version and date from the changelog that the configure wrote.
-mkdir -p "$STAGE/DEBIAN"
-(
-  cd "$BUILD/packaging"
-  rm -f debian/substvars
-  dpkg-shlibdeps -Tdebian/substvars -e"$GAME"
-  dpkg-gencontrol -P"$STAGE" -Tdebian/substvars -fdebian/files
-)
-(cd "$STAGE" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$STAGE/DEBIAN/md5sums"
-chmod 644 "$STAGE/DEBIAN/control" "$STAGE/DEBIAN/md5sums"
-
-VERSION=$(dpkg-parsechangelog -l "$BUILD/packaging/debian/changelog" -SVersion)
-ARCH=$(dpkg --print-architecture)
-SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$BUILD/packaging/debian/changelog" -STimestamp)
+COMMIT=$(git stash create)
+[ -n "$COMMIT" ] || COMMIT=$(git rev-parse HEAD)
+: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct HEAD)}"
 export SOURCE_DATE_EPOCH
-DEB=$OUT/noughts_${VERSION}_$ARCH.deb
-rm -f "$OUT"/noughts_*.deb
-dpkg-deb --root-owner-group -Zxz --build "$STAGE" "$DEB" >/dev/null
-echo "Built $DEB"
+case " ${DEB_BUILD_OPTIONS:-} " in
+  *" parallel="*) ;;
+  *) DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(parallel_jobs)" ;;
+esac
+export DEB_BUILD_OPTIONS
+
+rm -rf "$OUT/src" "$OUT"/noughts-[0-9]*
+rm -f "$OUT"/noughts_* "$OUT"/noughts-dbgsym_*
+mkdir "$OUT/src"
+git archive --format=tar "$COMMIT" | tar -xf - -C "$OUT/src"
+VERSION=$(dpkg-parsechangelog -l "$OUT/src/debian/changelog" -SVersion)
+# dpkg-source names the tree so in the source package.
+SRC=$OUT/noughts-$VERSION
+mv "$OUT/src" "$SRC"
+
+echo "Building the package in $SRC (DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS${DEB_BUILD_PROFILES:+, DEB_BUILD_PROFILES=$DEB_BUILD_PROFILES}) ..."
+PROFILES=
+[ -z "${DEB_BUILD_PROFILES:-}" ] || PROFILES="--build-profiles=$(echo "$DEB_BUILD_PROFILES" | tr ' ' ',')"
+if ! (cd "$SRC" && dpkg-buildpackage -us -uc $PROFILES >"$OUT/build.log" 2>&1); then
+  tail -n 60 "$OUT/build.log" >&2
+  die "dpkg-buildpackage failed (the whole log: $OUT/build.log)"
+fi
+ARCH=$(dpkg --print-architecture)
+[ -f "$OUT/noughts_${VERSION}_$ARCH.deb" ] || die "dpkg-buildpackage made no noughts_${VERSION}_$ARCH.deb"
+echo "Built $OUT/noughts_${VERSION}_$ARCH.deb"

@@ -5,58 +5,60 @@
 #   --play  only what building and playing the game needs (tools/play.sh);
 #           without it, everything the test command needs (tools/test.sh)
 #
+# One list of what the game's build and its test suite need: debian/control's
+# Build-Depends, installed with apt-get build-dep on this source tree; --play
+# is the same list without the tests' packages (the nocheck build profile).
+# Only what the test command's other stages need beyond it is named here.
 # As root it installs with apt-get; as another user through sudo. A user
 # without sudo is told which packages are missing and how to get them, and the
 # script ends with status 1.
 set -eu
+SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 
-# Playing: a compiler, CMake and SDL 1.2's development files (which bring the
-# libraries the game and its launcher run on).
-PLAY_PACKAGES="
-  g++ make cmake pkg-config
-  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-"
-
-# The test command: the play list, and the tests', the makers', the ARM
-# builds' and the Debian package's tools.
-# The last line is the full-system console test's (tools/stages/gp2x-system.sh):
-# the emulated board, Debian's kernel source and what building it needs, a FAT
-# card image made without mounting, and the sound analysis.
-PACKAGES="
-  build-essential cmake pkg-config
-  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-  libgtest-dev googletest libbenchmark-dev valgrind libsdl2-dev
-  libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
-  xvfb xauth xdotool imagemagick x11-utils
-  g++-arm-linux-gnueabi qemu-user gdb-multiarch
-  gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch
-  zip unzip file
-  dpkg-dev lintian appstream desktop-file-utils man-db
-  clang-14 libclang-rt-14-dev
+# Beyond the Build-Depends, by stage: the benchmarks; the package's checks and
+# its fresh Debian 12; the armel build (GoogleTest's sources, built for ARM);
+# the console build; the full-system console test (the emulated board,
+# Debian's kernel source and what building it needs, a FAT card image made
+# without mounting, and the sound analysis).
+EXTRA_PACKAGES="
+  libbenchmark-dev valgrind
+  git lintian appstream desktop-file-utils man-db debootstrap
+  googletest g++-arm-linux-gnueabi qemu-user gdb-multiarch
+  gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch zip unzip file
   qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
 "
 
 MODE=${1:-}
 case "$MODE" in
-  --play) PACKAGES=$PLAY_PACKAGES ;;
-  "") PACKAGES="$PLAY_PACKAGES $PACKAGES" ;;
+  --play)
+    PROFILE="-P nocheck"
+    EXTRA_PACKAGES=""
+    ;;
+  "") PROFILE="" ;;
   *)
     echo "usage: tools/setup-debian.sh [--play]" >&2
     exit 2
     ;;
 esac
 
-missing=""
-for p in $PACKAGES; do
-  case " $missing " in
-    *" $p "*) continue ;;
-  esac
+# What apt would install for the build: without package lists yet (a fresh
+# machine) it cannot say, and the install below finds out.
+# shellcheck disable=SC2086
+if simulated=$(apt-get -s $PROFILE build-dep "$SOURCE/" 2>&1); then
+  build_missing=$(echo "$simulated" | sed -n 's/^Inst \([^ ]*\) .*/\1/p' | tr '\n' ' ')
+else
+  build_missing="(debian/control's Build-Depends: apt has no package lists yet)"
+fi
+extra_missing=""
+for p in $EXTRA_PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
+    extra_missing="$extra_missing $p"
   fi
 done
+build_missing=$(echo $build_missing)
+extra_missing=$(echo $extra_missing)
 
-if [ -z "$missing" ]; then
+if [ -z "$build_missing" ] && [ -z "$extra_missing" ]; then
   exit 0
 fi
 
@@ -66,16 +68,23 @@ elif command -v sudo >/dev/null 2>&1; then
   SUDO="sudo"
 else
   {
-    echo "setup-debian.sh: these Debian packages are missing:$missing"
+    echo "setup-debian.sh: these Debian packages are missing: $build_missing${extra_missing:+ $extra_missing}"
     echo "Installing them needs root, and sudo is not here. Either run this script as root"
     echo "(su -c 'tools/setup-debian.sh${MODE:+ $MODE}'), or have them installed:"
-    echo "  apt-get install$missing"
+    [ -z "$build_missing" ] || echo "  apt-get build-dep${PROFILE:+ $PROFILE} $SOURCE/"
+    [ -z "$extra_missing" ] || echo "  apt-get install $extra_missing"
     echo "then run the command again."
   } >&2
   exit 1
 fi
-echo "Installing:$missing"
+echo "Installing: $build_missing${extra_missing:+ $extra_missing}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
-# shellcheck disable=SC2086
-$SUDO apt-get install -y -q --no-install-recommends $missing
+if [ -n "$build_missing" ]; then
+  # shellcheck disable=SC2086
+  $SUDO apt-get build-dep -y -q --no-install-recommends $PROFILE "$SOURCE/"
+fi
+if [ -n "$extra_missing" ]; then
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y -q --no-install-recommends $extra_missing
+fi

@@ -1,0 +1,61 @@
+#!/bin/sh
+# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the Debian package, the homepage's screenshot and SHA256SUMS.
+#
+# Usage: tools/release.sh
+#
+# Everything is made from the commit checked out, which must have no changes
+# to tracked files: the sources handed out are exactly what was built.
+#   noughts-VERSION.tar.xz       git archive of the commit (folder noughts-VERSION/)
+#   noughts_VERSION.dsc          the Debian source package of the same tree
+#   noughts_VERSION.tar.xz       (dpkg-buildpackage; a native package's own tarball)
+#   noughts-gp2x.zip             the console's zip: build-gp2x/noughts-gp2x.zip,
+#                                made by tools/gp2x-build.sh when missing
+#   noughts_VERSION_ARCH.deb     the desktop package (tools/deb-build.sh, nocheck:
+#                                the test command's deb stage runs the tests)
+#   screenshot.png               docs/screenshot.png at twice the screen, sharp: the
+#                                file the AppStream metadata names at NOUGHTS_HOMEPAGE
+#   SHA256SUMS                   of all of the above
+# The time stamps are the commit's, so a release made again from the same
+# commit has the same files.
+set -eu
+cd "$(dirname "$0")/.."
+. tools/lib.sh
+need_tools git xz sha256sum dpkg-parsechangelog convert
+git rev-parse --verify -q HEAD >/dev/null 2>&1 || die "not a git checkout: a release is made from a commit"
+git diff --quiet HEAD -- || die "tracked files have changes: commit them first (a release is made from a commit)"
+
+VERSION=$(sed -n 's/^project(noughts VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$VERSION" ] || die "no project(noughts VERSION ...) in CMakeLists.txt"
+[ "$(dpkg-parsechangelog -l debian/changelog -SVersion)" = "$VERSION" ] ||
+  die "debian/changelog's newest entry is not version $VERSION"
+ARCH=$(dpkg --print-architecture)
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+export SOURCE_DATE_EPOCH
+ROOT=$(pwd)
+OUT=$ROOT/build-release
+WORK=$ROOT/build-release-work
+
+rm -rf "$OUT" "$WORK"
+mkdir -p "$OUT" "$WORK"
+
+echo "== the source tarball, noughts-$VERSION.tar.xz, from the commit"
+git archive --format=tar --prefix="noughts-$VERSION/" HEAD | xz -9 -T1 >"$OUT/noughts-$VERSION.tar.xz"
+
+echo "== the Debian source package and the Debian package"
+NOUGHTS_DEB_DIR=$WORK/deb DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck sh tools/deb-build.sh
+cp "$WORK/deb/noughts_$VERSION.dsc" "$WORK/deb/noughts_$VERSION.tar.xz" "$WORK/deb/noughts_${VERSION}_$ARCH.deb" "$OUT/"
+
+echo "== the console zip"
+if [ ! -f build-gp2x/noughts-gp2x.zip ]; then
+  sh tools/gp2x-build.sh
+fi
+[ -f build-gp2x/noughts-gp2x.zip ] || die "tools/gp2x-build.sh made no build-gp2x/noughts-gp2x.zip"
+cp build-gp2x/noughts-gp2x.zip "$OUT/"
+
+echo "== the homepage's screenshot, twice the screen"
+convert docs/screenshot.png -sample 200% -strip -define png:exclude-chunks=date,time "$OUT/screenshot.png"
+
+(cd "$OUT" && sha256sum -- * >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
+rm -rf "$WORK"
+echo "== the release, $OUT"
+(cd "$OUT" && ls -l)
