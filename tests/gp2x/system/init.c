@@ -366,8 +366,11 @@ static long long waitForFirstFrame(pid_t game, long long from)
         if (pread(fd, frame, sizeof frame, 0) == (ssize_t)sizeof frame) {
             for (k = 0; k < FB_BYTES; k++) {
                 if (frame[k] != 0) {
+                    /* The menu writes a line on the console as soon as it
+                       runs: what was read counts as the game's frame only if
+                       the game was still the game after the read. */
                     close(fd);
-                    return nowMs() - from;
+                    return runsGame(game) ? nowMs() - from : -1;
                 }
             }
         }
