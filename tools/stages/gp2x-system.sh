@@ -208,13 +208,12 @@ if [ "$(cat "$UNMENDED/game/.noughts-key" 2>/dev/null)" != "$(cat "$GP2X/game/.n
 fi
 cmake --build "$UNMENDED/game" --target noughts -j"$JOBS" >"$UNMENDED/build.log" 2>&1 ||
   { tail -n 30 "$UNMENDED/build.log" >&2; die "building the unmended game failed"; }
-# The fault must really be planted: the mended game calls
-# pthread_kill_other_threads_np, the unmended one must not.
-arm-linux-gnueabi-nm "$GP2X/noughts.elf" | grep -q ' pthread_kill_other_threads_np$' ||
-  die "the console game no longer calls pthread_kill_other_threads_np: update the unmended fault"
-if arm-linux-gnueabi-nm "$UNMENDED/game/shell/noughts" | grep -q ' pthread_kill_other_threads_np$'; then
-  die "the game built with NOUGHTS_CONSOLE_HANDOFF off still has the hand-off mends"
-fi
+# The fault must really be planted: the mended hand-off calls
+# pthread_kill_other_threads_np, the unmended one must not (the program may
+# still hold the function, linked with the rest of LinuxThreads).
+handoff_calls() { arm-linux-gnueabi-nm -u "$1/shell/CMakeFiles/noughts_shell.dir/handoff.cpp.o" | grep -q ' pthread_kill_other_threads_np$'; }
+handoff_calls "$GP2X/game" || die "the console game's hand-off no longer calls pthread_kill_other_threads_np: update the unmended fault"
+! handoff_calls "$UNMENDED/game" || die "the game built with NOUGHTS_CONSOLE_HANDOFF off still has the hand-off mends"
 rm -rf "$UNMENDED/guest"
 mkdir -p "$UNMENDED/guest"
 cp -R "$GUEST/zip/noughts" "$UNMENDED/guest/noughts"
