@@ -446,7 +446,8 @@ tap_script=(
 # then waited for.
 n=1
 for line in "${tap_script[@]}"; do
-  guest 30 "${line%%|*}"
+  read -r -a command <<<"${line%%|*}"
+  guest 30 "${command[@]}"
   if grep -q 'not read\|cannot\|no touchscreen' <<<"$ANSWER"; then
     fail "touch: the guest's touchscreen: $ANSWER"
   fi
