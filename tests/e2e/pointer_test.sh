@@ -130,6 +130,8 @@ expect_frame scaled-edge "x 2 2" "o 0 0" "x 1 0" "o 0 1" "pen 1 0" "bar 6"
 echo "== full screen and back: F11 and Alt+Return keep the frame, clicks land in their cells"
 FRAME_SCALE=1
 start_pointer_game full-screen SDL12COMPAT_SCALE_METHOD=nearest
+# A click before the game's first frame may come before its window listens.
+expect_frame full-screen-start "pen 0 0" "bar 5"
 click_cell 1 1
 expect_frame windowed "x 1 1" "o 0 0" "pen 1 1" "bar 5"
 keys F11
