@@ -53,7 +53,7 @@ stage_sanitized() {
 }
 
 stage_deb() {
-  echo "== Debian package: built, checked with lintian, appstreamcli, desktop-file-validate and man, started unpacked"
+  echo "== Debian package: built twice by dpkg-buildpackage, checked with lintian, appstreamcli, desktop-file-validate and man, started unpacked, then installed into a fresh Debian 12"
   sh tools/stages/deb.sh
 }
 
