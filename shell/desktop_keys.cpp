@@ -61,13 +61,7 @@ void mapDesktopKey(SDL_Event& event)
     int button = padButtonForKey(event.key.keysym.sym);
     if (button < 0)
         return;
-    int pressed = event.type == SDL_KEYDOWN;
-    SDL_Event padEvent = {};
-    padEvent.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    padEvent.jbutton.which = 0;
-    padEvent.jbutton.button = static_cast<Uint8>(button);
-    padEvent.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    event = padEvent;
+    event = padButtonEvent(button, event.type == SDL_KEYDOWN);
 }
 
 int isFullScreenKey(const SDL_Event& event, int& returnSwitched)

@@ -17,17 +17,6 @@ void startDesktopPad(DesktopPad& pad)
                          strcasecmp(setting, "false") != 0;
 }
 
-static SDL_Event buttonEvent(int button, int pressed)
-{
-    SDL_Event event;
-    memset(&event, 0, sizeof event);
-    event.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    return event;
-}
-
 // The handheld's button for a button of the standard layout, or -1.
 static int handheldButton(int standard)
 {
@@ -93,9 +82,9 @@ static int changeDirection(DesktopPad& pad, SDL_Event* out)
         return 0;
     int count = 0;
     if (pad.direction != NO_BUTTON)
-        out[count++] = buttonEvent(pad.direction, 0);
+        out[count++] = padButtonEvent(pad.direction, 0);
     if (direction != NO_BUTTON)
-        out[count++] = buttonEvent(direction, 1);
+        out[count++] = padButtonEvent(direction, 1);
     pad.direction = direction;
     return count;
 }
@@ -107,7 +96,7 @@ static int changeTrigger(DesktopPad& pad, int& pressed, int value, int button, S
         return 0;
     pressed = now;
     int count = changeDirection(pad, out);
-    out[count++] = buttonEvent(button, now);
+    out[count++] = padButtonEvent(button, now);
     return count;
 }
 
@@ -153,7 +142,7 @@ static int mapStandardButton(DesktopPad& pad, const SDL_Event& event, SDL_Event 
     if (button < 0)
         return 0;
     int count = changeDirection(pad, out);
-    out[count++] = buttonEvent(button, pressed);
+    out[count++] = padButtonEvent(button, pressed);
     return count;
 }
 

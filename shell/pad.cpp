@@ -68,3 +68,14 @@ void applyHeldButton(GameState& state)
         break;
     }
 }
+
+SDL_Event padButtonEvent(int button, int pressed)
+{
+    SDL_Event event;
+    SDL_memset(&event, 0, sizeof event);
+    event.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}

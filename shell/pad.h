@@ -29,4 +29,9 @@ const int BUTTON_STICK_PRESS = 18;
 // handleEvent clamps the cursor after every event.
 void applyHeldButton(GameState& state);
 
+// The press (pressed 1) or release (0) of pad button on joystick 0, as SDL
+// reports the handheld's pad: what the desktop's keys, its gamepad and a
+// pointer hand the dispatch in the pad's stead.
+SDL_Event padButtonEvent(int button, int pressed);
+
 #endif

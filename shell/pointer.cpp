@@ -32,15 +32,8 @@ void startPointer(Pointer& pointer, int rule)
 // A press and a release of one pad button, appended to out at count.
 static int pressAndRelease(int button, SDL_Event out[], int count)
 {
-    for (int pressed = 1; pressed >= 0; pressed--) {
-        SDL_Event padEvent;
-        SDL_memset(&padEvent, 0, sizeof padEvent);
-        padEvent.jbutton.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        padEvent.jbutton.which = 0;
-        padEvent.jbutton.button = static_cast<Uint8>(button);
-        padEvent.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-        out[count++] = padEvent;
-    }
+    out[count++] = padButtonEvent(button, 1);
+    out[count++] = padButtonEvent(button, 0);
     return count;
 }
 
