@@ -156,10 +156,19 @@ start_game() { # workdir [NAME=value...]
 start_xvfb() {
   local displayfile="$OUT/xvfb.display"
   rm -f "$displayfile"
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayfile" 2>"$OUT/xvfb.log" &
+  # Two servers started at once (ctest runs the X tests side by side) may both
+  # take the same free display number, and then one test's clients land on
+  # the other's screen: the servers of this machine's tests start one at a
+  # time, each once the one before holds its number.
+  exec 9>"${TMPDIR:-/tmp}/noughts-xvfb-start.lock"
+  flock -w 60 9 || { fail "another test's Xvfb held the start for a minute"; finish; }
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
   XVFB_PID=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
-  if ! wait_until 20 test -s "$displayfile"; then
+  wait_until 20 test -s "$displayfile"
+  local started=$?
+  exec 9>&-
+  if [ "$started" -ne 0 ]; then
     fail "Xvfb did not start (see $OUT/xvfb.log)"
     finish
   fi
