@@ -366,11 +366,19 @@ static long long waitForFirstFrame(pid_t game, long long from)
         if (pread(fd, frame, sizeof frame, 0) == (ssize_t)sizeof frame) {
             for (k = 0; k < FB_BYTES; k++) {
                 if (frame[k] != 0) {
-                    /* The menu writes a line on the console as soon as it
-                       runs: what was read counts as the game's frame only if
-                       the game was still the game after the read. */
+                    /* Around the hand-off the console itself may draw (the
+                       stand-in menu's line, the terminal given back): what
+                       was read counts as the game's frame only if the game
+                       is still the game a second later. */
+                    long long seen = nowMs() - from;
+                    long long settle = nowMs() + 1000;
                     close(fd);
-                    return runsGame(game) ? nowMs() - from : -1;
+                    while (nowMs() < settle) {
+                        if (!runsGame(game))
+                            return -1;
+                        usleep(20000);
+                    }
+                    return seen;
                 }
             }
         }
