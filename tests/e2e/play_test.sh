@@ -6,9 +6,7 @@ GAME=$1 SPY=$2 DATA=$3 OUT=$4
 mkdir -p "$OUT"
 . "$(dirname "$0")/../outside/lib.sh"
 trap stop_started EXIT
-for tool in Xvfb xdotool xprop import convert compare; do
-  command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
-done
+require_tools Xvfb xdotool xprop import convert compare
 
 keys() {
   xdotool key --delay 60 "$@"

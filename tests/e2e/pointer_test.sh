@@ -8,9 +8,7 @@ GAME=$1 SPY=$2 DATA=$3 OUT=$4 WM=$5
 mkdir -p "$OUT"
 . "$(dirname "$0")/../outside/lib.sh"
 trap stop_started EXIT
-for tool in Xvfb xdotool xwininfo import convert compare; do
-  command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
-done
+require_tools Xvfb xdotool xwininfo import convert compare
 
 # Window pixels per screen pixel: FRAME_SCALE, the scale of the frames composed.
 # Screen points are given in the game's 320 x 240; window points as they are.

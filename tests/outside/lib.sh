@@ -153,6 +153,15 @@ start_game() { # workdir [NAME=value...]
 
 # Starts an Xvfb on a display number it picks itself; sets DISPLAY. Its log
 # and display file go to $OUT.
+# Fails and finishes at once, naming the first of the given commands that is
+# not installed.
+require_tools() { # command...
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
+  done
+}
+
 start_xvfb() {
   local displayfile="$OUT/xvfb.display"
   rm -f "$displayfile"
