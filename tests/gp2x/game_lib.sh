@@ -163,6 +163,18 @@ check_handoff() {
 # shellcheck disable=SC2034 # used by the scripts that source this
 NO_DEVICE_MESSAGES='Mix_LoadMUS("music.mp3"): WAV music output not started
 Mix_PlayMusic: Audio device hasn'"'"'t been opened'
+# What every scripted run ends with: two frames the comparison must tell
+# apart (one that could not would prove nothing), the hand-off, nothing on
+# stderr and only the music messages of a machine without a sound device.
+check_run_end() { # name frame-shot expected-picture what-they-show
+  local count
+  count=$(differing_pixels "$DIR/frames/$2" "$DIR/frames/$3")
+  [ "$count" -gt 200 ] 2>/dev/null || fail "$1: $4"
+  check_handoff
+  check_eq "$1: nothing on stderr" "" "$(game_stderr)"
+  check_eq "$1: the music messages" "$NO_DEVICE_MESSAGES" "$(cat "$DIR/stdout")"
+}
+
 check_no_audio_thread() {
   grep -q '^[0-9]* clone(.*) = -1 errno=22 ' "$DIR/strace.log" ||
     fail "$(basename "$DIR"): the audio thread was not refused: the expected music messages no longer hold"

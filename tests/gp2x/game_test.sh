@@ -56,12 +56,7 @@ STEPS=(
 # would place and Select clear it); 26 Left and Start in one change: the pen
 # moves, one more frame, the hand-off.
 play_steps game
-# A comparison that could not tell these two apart would prove nothing.
-count=$(differing_pixels "$DIR/frames/frame-1.ppm" "$DIR/frames/expected-2.png")
-[ "$count" -gt 200 ] 2>/dev/null || fail "game: the frame before the computer's answer passes for the one after it"
-check_handoff
-check_eq "game: nothing on stderr" "" "$(game_stderr)"
-check_eq "game: the music messages" "$NO_DEVICE_MESSAGES" "$(cat "$DIR/stdout")"
+check_run_end game frame-1.ppm expected-2.png "the frame before the computer's answer passes for the one after it"
 check_no_audio_thread
 # The pad stand-in was opened under the -L root and read at every poll, 4 bytes at a time.
 gpio_fd=$(sed -n 's/^[0-9]* open("\/dev\/GPIO",O_RDONLY[^)]*) = \([0-9]*\)$/\1/p' "$DIR/strace.log")

@@ -109,13 +109,9 @@ rm -f "$TOUCH_NODE" "$ROOT/etc/pointercal"
 mkfifo "$TOUCH_NODE"
 TOUCH_STANDIN=$TOUCH_NODE
 play_steps touch
-# The loop is not the comparison's blind spot: the flood's last frame before
-# the release differs from the one after it.
-count=$(differing_pixels "$DIR/frames/frame-$((23 + FLOOD_FRAMES - 1)).ppm" "$DIR/frames/expected-$((23 + FLOOD_FRAMES)).png")
-[ "$count" -gt 200 ] 2>/dev/null || fail "touch: the pen before the flood's release passes for the pen after it"
-check_handoff
-check_eq "touch: nothing on stderr" "" "$(game_stderr)"
-check_eq "touch: the music messages" "$NO_DEVICE_MESSAGES" "$(cat "$DIR/stdout")"
+# The flood's last frame before the release against the one after it.
+check_run_end touch "frame-$((23 + FLOOD_FRAMES - 1)).ppm" "expected-$((23 + FLOOD_FRAMES)).png" \
+  "the pen before the flood's release passes for the pen after it"
 check_match "touch: the touchscreen opened without blocking" \
   "[0-9]+ open\(\"/dev/touchscreen/wm97xx\",O_RDONLY\|O_NONBLOCK[^)]*\) = [0-9]+" \
   "$(grep 'open("/dev/touchscreen/wm97xx"' "$DIR/strace.log")"
