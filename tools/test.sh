@@ -14,9 +14,9 @@ FIGURES=$ROOT/build/figures/test-stages.txt
 
 # Whether this run starts from fresh build folders or reuses kept ones: the
 # times differ by minutes (the console toolchain, the libraries and the guest
-# kernel are reused when kept).
+# kernel are reused when kept, and so is the deb stage's Debian root).
 KEPT=""
-for folder in build build-sanitize build-deb build-armel build-gp2x build-gp2x-system; do
+for folder in build build-sanitize build-deb build-deb-root build-armel build-gp2x build-gp2x-system; do
   [ -d "$folder" ] && KEPT="$KEPT $folder"
 done
 RUN_BEGIN=$(date +%s)
