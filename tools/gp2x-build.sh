@@ -25,6 +25,12 @@
 #                             from, and sources.txt: versions.txt with where to
 #                             get each source and how to rebuild with a
 #                             changed library (the LGPL's terms)
+#
+# Each run's time goes to BUILD_DIR/figures.txt (tools/lib.sh's record_figure):
+# "console build from an empty folder" when BUILD_DIR held nothing at the
+# start, "console build reusing the folder" otherwise, each with the CPU time
+# of its steps and the load average before and after, since on a shared
+# machine the wall time says as much about the others as about the build.
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -57,6 +63,16 @@ esac
 case $BUILD in
   *[[:space:]]*) die "the build folder's path holds a space ('$BUILD'): the libraries cannot be built there; nothing was built; choose a folder without one" ;;
 esac
+
+# Taken before anything is made, so that a run into a folder that does not
+# exist yet counts as one from an empty folder.
+if [ -z "$(ls -A "$BUILD" 2>/dev/null)" ]; then
+  BUILD_KIND="console build from an empty folder"
+else
+  BUILD_KIND="console build reusing the folder"
+fi
+BUILD_BEGIN=$(date +%s)
+LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
 
 sh tools/gp2x/toolchain.sh "$BUILD" || die "the console toolchain failed"
 sh tools/gp2x/libs.sh "$BUILD" || die "the console libraries failed"
@@ -182,6 +198,16 @@ if [ ! -f "$ZIP" ] || [ -n "$(find "$@" -newer "$ZIP")" ]; then
   mv "$ZIP.new" "$ZIP"
   rm -rf "$stage"
 fi
+
+# The steps' CPU time: the second line of the shell's times, its children's
+# user and system time (written to a file, as a subshell would count its own).
+times >"$BUILD/times.txt"
+CPU=$(sed -n 2p "$BUILD/times.txt" | awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, part, "m"); n += part[1] * 60 + part[2] } printf "%d", n }')
+rm -f "$BUILD/times.txt"
+WALL=$(($(date +%s) - BUILD_BEGIN))
+record_figure "$BUILD/figures.txt" "$BUILD_KIND" \
+  "$WALL s wall ($((WALL / 60)) min $((WALL % 60)) s), $CPU s CPU (user and system), $JOBS jobs, load average $LOAD_BEFORE before and $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown) after"
+grep "^$BUILD_KIND: " "$BUILD/figures.txt"
 
 echo "Console build ready: $ZIP ($(wc -c < "$ZIP") bytes; noughts.gpe $(unzip -p "$ZIP" noughts/noughts.gpe | wc -c) bytes), unstripped $ELF"
 echo "Built from (versions.txt):"

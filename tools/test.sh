@@ -2,8 +2,9 @@
 # Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build and the console build under emulation, in user mode and on a real ARM kernel.
 #
 # Each stage is timed; the times of this run go to build/figures/test-stages.txt
-# (one line a stage, with the date, the core count and the load average at the
-# stage's start, then their sum and the whole command's time), which
+# (which build folders were kept from an earlier run, then one line a stage,
+# with the date, the core count and the load average at the stage's start,
+# then their sum and the whole command's time), which
 # docs/testing.md quotes. A failed run leaves the last passing run's file.
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,9 +15,9 @@ FIGURES=$ROOT/build/figures/test-stages.txt
 
 # Whether this run starts from fresh build folders or reuses kept ones: the
 # times differ by minutes (the console toolchain, the libraries and the guest
-# kernel are reused when kept).
+# kernel are reused when kept, and so is the deb stage's Debian root).
 KEPT=""
-for folder in build build-sanitize build-deb build-armel build-gp2x build-gp2x-system; do
+for folder in build build-sanitize build-deb build-deb-root build-armel build-gp2x build-gp2x-system; do
   [ -d "$folder" ] && KEPT="$KEPT $folder"
 done
 RUN_BEGIN=$(date +%s)

@@ -1,8 +1,10 @@
 #!/bin/bash
 # The shell side of running the real game from outside: checks, the processes started, working folders, the spy, Xvfb and frames composed to compare with the window.
 # Sourced, never run, by the bash scripts that drive Xvfb and xdotool
-# (tests/e2e/), by the install test, the console's game test, and by
-# tools/long-run.sh and tools/screenshot.sh. Every helper
+# (tests/e2e/), by the install, plain-configure, version and set-up tests, the
+# console's tests (tests/gp2x/game_lib.sh, system_test.sh, system_faults.sh),
+# and by tools/long-run.sh, tools/screenshot.sh and
+# tools/stages/deb-fresh-root.sh (DEVELOPERS.md lists them). Every helper
 # reports through fail and the caller's exit status; the C++ side of the same
 # job is tests/outside/run_game.h.
 # Its variables are for the sourcing scripts to read, so none looks used here:

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the console package and proves it under an ARMv4T emulator: the zip's contents, whole-program checks, the rules' exhaustive comparison, a scripted game, its system calls, and that each check bites.
 #
-# Usage: tools/stages/gp2x-user.sh   (tools/test.sh runs it as its last stage)
+# Usage: tools/stages/gp2x-user.sh   (tools/test.sh runs it after the armel stage and before
+#   tools/stages/gp2x-system.sh, its last)
 #
 # Everything is built by tools/gp2x-build.sh into build-gp2x/ (kept between
 # runs); this stage's own files go to build-gp2x/test/. Every program runs
