@@ -151,8 +151,6 @@ start_game() { # workdir [NAME=value...]
   PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
 }
 
-# Starts an Xvfb on a display number it picks itself; sets DISPLAY. Its log
-# and display file go to $OUT.
 # Fails and finishes at once, naming the first of the given commands that is
 # not installed.
 require_tools() { # command...
@@ -162,6 +160,8 @@ require_tools() { # command...
   done
 }
 
+# Starts an Xvfb on a display number it picks itself; sets DISPLAY. Its log
+# and display file go to $OUT. When it cannot, it says why and finishes.
 start_xvfb() {
   local displayfile="$OUT/xvfb.display"
   rm -f "$displayfile"
@@ -169,16 +169,28 @@ start_xvfb() {
   # take the same free display number, and then one test's clients land on
   # the other's screen: the servers of this machine's tests start one at a
   # time, each once the one before holds its number.
-  exec 9>"${TMPDIR:-/tmp}/noughts-xvfb-start.lock"
-  flock -w 60 9 || { fail "another test's Xvfb held the start for a minute"; finish; }
+  # One lock per user: a file of another user's in /tmp cannot be opened
+  # (not by root either, where protected_regular is on), and a run through
+  # sudo must not lock out the user's next run.
+  local lock
+  lock="${TMPDIR:-/tmp}/noughts-xvfb-start.$(id -u).lock"
+  if ! { exec 9>"$lock"; } 2>/dev/null; then
+    fail "cannot open the Xvfb start lock $lock: $(ls -l "$lock" 2>&1)"
+    finish
+  fi
+  flock -w 60 9 || { fail "another test's Xvfb held the start for a minute (lock $lock)"; finish; }
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
   XVFB_PID=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
-  wait_until 20 test -s "$displayfile"
-  local started=$?
+  # Tested in an if, so that a caller under set -e hears why it stops.
+  local started=1
+  if wait_until 20 test -s "$displayfile"; then
+    started=0
+  fi
   exec 9>&-
   if [ "$started" -ne 0 ]; then
-    fail "Xvfb did not start (see $OUT/xvfb.log)"
+    fail "Xvfb did not start within 20 s; its log ($OUT/xvfb.log):"
+    sed 's/^/  /' "$OUT/xvfb.log" >&2
     finish
   fi
   DISPLAY=":$(head -n 1 "$displayfile")"
