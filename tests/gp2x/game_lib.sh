@@ -1,5 +1,5 @@
-#!/bin/bash
 # The machinery of the console game's runs under qemu-arm -cpu ti925t, sourced by game_test.sh and touch_test.sh: the zip unpacked and its symbols checked, one run of the game driven by tests/gp2x/pad_driver.py, its frames, hand-off and system calls checked.
+# shellcheck shell=bash
 #
 # Sourced with ZIP, ELF and OUT set (see game_test.sh); sets HERE, DATA, ROOT.
 #

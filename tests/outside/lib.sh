@@ -1,5 +1,5 @@
-#!/bin/bash
 # The shell side of running the real game from outside: checks, the processes started, working folders, the spy, Xvfb and frames composed to compare with the window.
+# shellcheck shell=bash
 # Sourced, never run, by the bash scripts that drive Xvfb and xdotool
 # (tests/e2e/), by the install test, the console's game test, and by
 # tools/long-run.sh and tools/screenshot.sh. Every helper
