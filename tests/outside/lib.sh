@@ -299,7 +299,10 @@ expect_frame() { # name item...
 expect_different() { # shot-name expected-name
   local count
   count=$(differing_pixels "$OUT/shot-$1.png" "$OUT/expected-$2.png")
-  if [ "$count" -le 200 ] 2>/dev/null; then
-    fail "shot $1 also passes for frame $2 ($count pixels differ)"
-  fi
+  # compare's count, or the first word of its complaint: a comparison that
+  # could not be made proves nothing either.
+  case $count in
+    '' | *[!0-9]*) fail "shot $1 could not be compared with frame $2: $(compare -metric AE "$OUT/shot-$1.png" "$OUT/expected-$2.png" null: 2>&1)" ;;
+    *) [ "$count" -gt 200 ] || fail "shot $1 also passes for frame $2 ($count pixels differ)" ;;
+  esac
 }
