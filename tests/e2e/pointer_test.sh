@@ -91,11 +91,11 @@ echo "== a click taken back: pressed on one cell, released on another"
 at_window_point 185 185
 timeout 10 xdotool mousedown 1 || fail "xdotool could not press the button"
 wait_for_line "$dir/buttons" "down 1 185 185" 15 ||
-  fail "the game did not read the press at 185, 185; it read: $(cat "$dir/buttons" 2>/dev/null)"
+  fail "the game did not read the press at 185, 185; its last reads: $(tail -n 4 "$dir/buttons" 2>/dev/null | tr "\n" ";")"
 at_window_point 185 115
 timeout 10 xdotool mouseup 1 || fail "xdotool could not release the button"
 wait_for_line "$dir/buttons" "up 1 185 115" 15 ||
-  fail "the game did not read the release at 185, 115; it read: $(cat "$dir/buttons" 2>/dev/null)"
+  fail "the game did not read the release at 185, 115; its last reads: $(tail -n 4 "$dir/buttons" 2>/dev/null | tr "\n" ";")"
 wheel 4 1
 expect_frame taken-back "x 0 0" "o 0 1" "pen 0 1" "bar 5"
 
