@@ -260,6 +260,8 @@ compose_frame() { # out item...
         ;;
     esac
   done
+  # A frame of an earlier run must not stand in for one convert could not make.
+  rm -f "$out"
   convert "${args[@]}" -alpha off -scale "$((100 * FRAME_SCALE))%" "PNG24:$out"
 }
 
