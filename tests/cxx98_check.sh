@@ -22,6 +22,26 @@ if "$CXX" $FLAGS "$@" -fsyntax-only "$WORK/newer.cpp" 2>/dev/null; then
   fail "the compiler accepted nullptr under $FLAGS"
 fi
 
+# What of an object's undefined symbols comes from libstdc++: operator new and
+# delete, the exception and static-guard helpers, anything of namespace std.
+# Fails when nm cannot read the object: an empty list must mean nothing needed.
+runtime_symbols() { # object
+  undefined=$("$NM" -u "$1") || return 1
+  printf '%s\n' "$undefined" | grep -E ' (_Znw|_Zna|_Zdl|_Zda|__cxa_|__gxx_personality|_ZSt|_ZNSt|_ZTV|_ZTI)' || true
+}
+
+# And nm must find the runtime in an object that needs it, or passing proves
+# nothing.
+printf 'int* make() { return new int; }\n' >"$WORK/runtime.cpp"
+# shellcheck disable=SC2086
+if ! "$CXX" $FLAGS "$@" -c "$WORK/runtime.cpp" -o "$WORK/runtime.o"; then
+  fail "the compiler could not build a C++98 object that calls operator new"
+elif ! needed=$(runtime_symbols "$WORK/runtime.o"); then
+  fail "$NM could not read the undefined symbols of an object that calls operator new"
+elif [ -z "$needed" ]; then
+  fail "$NM found no C++ runtime symbol in an object that calls operator new"
+fi
+
 count=0
 for file in "$SOURCE"/rules/*.h "$SOURCE"/rules/*.cpp "$SOURCE"/shell/*.h "$SOURCE"/shell/*.cpp; do
   [ -f "$file" ] || { fail "no file matches $file"; continue; }
@@ -43,10 +63,11 @@ for file in "$SOURCE"/rules/*.h "$SOURCE"/rules/*.cpp "$SOURCE"/shell/*.h "$SOUR
       object="$WORK/$(echo "$name" | tr / _).o"
       # shellcheck disable=SC2086
       if "$CXX" $FLAGS $INCLUDES "$@" -c "$file" -o "$object"; then
-        # operator new and delete, the exception and static-guard helpers,
-        # anything of namespace std: all of them come from libstdc++.
-        needed=$("$NM" -u "$object" | grep -E ' (_Znw|_Zna|_Zdl|_Zda|__cxa_|__gxx_personality|_ZSt|_ZNSt|_ZTV|_ZTI)')
-        [ -z "$needed" ] || fail "$name needs the C++ runtime library: $needed"
+        if ! needed=$(runtime_symbols "$object"); then
+          fail "$NM could not read the undefined symbols of $name's object"
+        elif [ -n "$needed" ]; then
+          fail "$name needs the C++ runtime library: $needed"
+        fi
       else
         fail "$name does not compile as C++98"
       fi

@@ -137,6 +137,13 @@ else
   fail "no menu entry at $SHAREDIR/applications/noughts.desktop"
 fi
 
+# A check that cannot run here, said at the end (see there).
+NOT_RUN=""
+not_run() { # why
+  case $NOT_RUN in *"$1"*) ;; *) NOT_RUN="$NOT_RUN
+not run: $1" ;; esac
+}
+
 # Quit through SDL_QUIT (SDL turns SIGTERM into it): one more frame, then the
 # hand-off to the handheld's menu, which fails here, so the game returns 1.
 quit_and_check() { # what
@@ -146,7 +153,7 @@ quit_and_check() { # what
     return
   fi
   if [ -e "$MENU_PROGRAM" ]; then
-    NOT_RUN="not run: the exit status after quitting: this machine has the handheld's menu program $MENU_PROGRAM"
+    not_run "the exit status after quitting: this machine has the handheld's menu program $MENU_PROGRAM"
   else
     check_eq "$1: status after quitting with no menu program to hand over to" 1 "$WAITED_STATUS"
   fi
@@ -209,6 +216,10 @@ if [ ${#EMULATOR[@]} -eq 0 ]; then
         "$(tr '\0' '\n' <"/proc/$GAME_PID/environ" | sed -n 's/^LD_LIBRARY_PATH=//p' | cut -d: -f1)"
       grep -q -F "$compat/libSDL-1.2.so" "/proc/$GAME_PID/maps" ||
         fail "$what: the game did not load libSDL-1.2 from $compat"
+    elif [ -n "$compat" ]; then
+      not_run "sdl12-compat's folder first in the library path: this machine has no $compat/libSDL-1.2.so.0"
+    else
+      not_run "sdl12-compat's folder first in the library path: the build names no sdl12-compat folder (NOUGHTS_SDL12COMPAT_DIR)"
     fi
     check_eq "$what: desktop settings" "SDL12COMPAT_SCALE_METHOD=$method
 SDL12COMPAT_SYNC_TO_VBLANK=1
@@ -252,9 +263,9 @@ else
 fi
 
 # A check that could not run is reported as not run (ctest: Skipped), never as a pass.
-if [ -n "${NOT_RUN:-}" ] && [ "$FAILURES" -eq 0 ]; then
+if [ -n "$NOT_RUN" ] && [ "$FAILURES" -eq 0 ]; then
   stop_started
-  echo "$NOT_RUN"
+  echo "${NOT_RUN#?}"
   exit 77
 fi
 finish

@@ -1,5 +1,5 @@
 #!/bin/bash
-# tools/setup-debian.sh with stand-ins for apt-get, dpkg-query, id and sudo: who installs what, the build's packages from debian/control against the other stages' by name, --play without the tests', and a plain refusal for a user without sudo. Nothing is installed.
+# tools/setup-debian.sh with stand-ins for apt-get, dpkg-query, id and sudo: who installs what, the build's packages from debian/control against the other stages' by name, --play without the tests' or the Debian package's own, and a plain refusal for a user without sudo. Nothing is installed.
 # Usage: setup_test.sh SOURCE_DIR OUT_DIR
 set -u
 SOURCE=$1 OUT=$2
@@ -18,7 +18,7 @@ make_path() { # user build-missing test-missing missing sudo
   rm -rf "$bin"
   mkdir -p "$bin"
   local tool
-  for tool in sh grep cat sed tr dirname; do
+  for tool in sh grep cat sed tr dirname mktemp mkdir rm; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
   done
   cat >"$bin/id" <<STUB
@@ -32,8 +32,14 @@ for package in $4; do
 done
 echo "install ok installed"
 STUB
+  # apt-get keeps the debian/control of the source folder build-dep is
+  # given, and logs --play's own folder (in TMPDIR) as PLAY/.
   cat >"$bin/apt-get" <<STUB
 #!/bin/sh
+for last in "\$@"; do :; done
+case " \$* " in
+  *" build-dep "*) cat "\$last/debian/control" >"$OUT/control-given" ;;
+esac
 case " \$* " in
   *" -s "*)
     [ "$2" != NOLISTS ] || { echo "E: Unable to locate package libsdl1.2-compat-dev"; exit 100; }
@@ -44,7 +50,7 @@ case " \$* " in
     esac
     exit 0 ;;
 esac
-echo "apt-get \$*" >>"$OUT/calls"
+echo "apt-get \$*" | sed "s|$OUT/tmp/noughts-play\.[^/]*/|PLAY/|" >>"$OUT/calls"
 STUB
   if [ "$5" = 1 ]; then
     cat >"$bin/sudo" <<STUB
@@ -60,15 +66,16 @@ STUB
 run_setup() { # user build-missing test-missing missing sudo [option]
   local bin
   bin=$(make_path "$1" "$2" "$3" "$4" "$5")
-  rm -f "$OUT/calls"
-  PATH="$bin" "$SOURCE/tools/setup-debian.sh" ${6:+"$6"} >"$OUT/stdout" 2>"$OUT/stderr"
+  rm -rf "$OUT/calls" "$OUT/control-given" "$OUT/tmp"
+  mkdir "$OUT/tmp"
+  PATH="$bin" TMPDIR="$OUT/tmp" "$SOURCE/tools/setup-debian.sh" ${6:+"$6"} >"$OUT/stdout" 2>"$OUT/stderr"
   STATUS=$?
   CALLS=$(cat "$OUT/calls" 2>/dev/null)
 }
 
 UPDATE="apt-get update -q"
 BUILD_DEP="apt-get build-dep -y -q --no-install-recommends $SOURCE/"
-PLAY_BUILD_DEP="apt-get build-dep -y -q --no-install-recommends -P nocheck $SOURCE/"
+PLAY_BUILD_DEP="apt-get build-dep -y -q --no-install-recommends -P nocheck PLAY/"
 INSTALL="apt-get install -y -q --no-install-recommends"
 
 # Who runs it, what apt and dpkg find missing, the option; then the status and the apt-get calls expected.
@@ -109,15 +116,22 @@ if grep -q "not found" "$OUT/stderr"; then
   fail "the shell's own complaint reached the user: $message"
 fi
 run_setup 1000 "cmake" "" "" 0 --play
-check_match "--play's refusal keeps --play and the nocheck profile" ".*su -c 'tools/setup-debian.sh --play'.*
-  apt-get build-dep -P nocheck $SOURCE/
+check_match "--play's refusal keeps --play and names the packages" ".*su -c 'tools/setup-debian.sh --play'.*
+  apt-get install --no-install-recommends cmake
 .*" "$(cat "$OUT/stderr")"
+run_setup 1000 NOLISTS "" "" 0 --play
+check_match "--play's refusal without package lists asks for them first" ".*
+  apt-get update
+then run the command again." "$(cat "$OUT/stderr")"
 
 echo "== one list: debian/control's Build-Depends, the tests' marked <!nocheck>, no other stage naming them again"
+# The relations in a control file's Build-Depends, one a line, spaces squeezed.
+build_depends() { # control
+  awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") } on && /^[^ \t]/ && !/^Build-Depends/ { on = 0 }
+    on { print }' "$1" | tr ',' '\n' | awk 'NF { $1 = $1; print }'
+}
 # The names in Build-Depends, each with "test" when only the test suite needs it.
-BUILD_DEPENDS=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") } on && /^[^ \t]/ && !/^Build-Depends/ { on = 0 }
-  on { print }' "$SOURCE/debian/control" | tr ',' '\n' |
-  awk 'NF { print $1, (/<!nocheck>/ ? "test" : "build") }')
+BUILD_DEPENDS=$(build_depends "$SOURCE/debian/control" | awk '{ print $1, (/<!nocheck>/ ? "test" : "build") }')
 for package in debhelper-compat cmake pkg-config libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev; do
   check_eq "the game's build needs $package, with or without tests" "$package build" \
     "$(grep "^$package " <<<"$BUILD_DEPENDS")"
@@ -133,5 +147,18 @@ check_eq "packages named both in Build-Depends and by the set-up" "" \
 for needed in lintian debootstrap qemu-user gcc-arm-none-eabi; do
   grep -q -x -F "$needed" <<<"$EXTRA" || fail "the test command's set-up lacks $needed"
 done
+
+echo "== --play: debian/control's list without debhelper, which only the package's build uses"
+run_setup 0 "cmake" "" "" 0
+check_eq "the test command's set-up reads the source's own debian/control" "$(cat "$SOURCE/debian/control")" \
+  "$(cat "$OUT/control-given" 2>/dev/null)"
+run_setup 0 "cmake" "" "" 0 --play
+check_eq "--play's Build-Depends: the source's without debhelper-compat, the rest as it stands" \
+  "$(build_depends "$SOURCE/debian/control" | grep -v '^debhelper-compat ')" \
+  "$(build_depends "$OUT/control-given" 2>/dev/null)"
+check_eq "--play's copy of debian/control: the same but for that one relation" \
+  "$(grep -v -E '^Build-Depends:|^ ' "$SOURCE/debian/control")" \
+  "$(grep -v -E '^Build-Depends:|^ ' "$OUT/control-given" 2>/dev/null)"
+check_eq "--play's folder is gone after the run" "" "$(ls -A "$OUT/tmp")"
 
 finish

@@ -33,12 +33,7 @@ case $OUT in
 esac
 # The folder is this script's only if it says so: a mistyped NOUGHTS_DEB_DIR
 # (/, $HOME, the project) must not lose a file.
-MARK=$OUT/.noughts-deb-build
-if [ -d "$OUT" ] && [ ! -f "$MARK" ] && [ -n "$(ls -A "$OUT")" ]; then
-  die "$OUT holds files this script did not make; give NOUGHTS_DEB_DIR a new or empty folder"
-fi
-mkdir -p "$OUT"
-: > "$MARK"
+claim_folder "$OUT" .noughts-deb-build NOUGHTS_DEB_DIR
 
 COMMIT=$(git stash create)
 [ -n "$COMMIT" ] || COMMIT=$(git rev-parse HEAD)

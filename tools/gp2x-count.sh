@@ -30,10 +30,7 @@ if [ ! -f "$BUILD/noughts-gp2x.zip" ] || [ ! -x "$BUILD/bin/gp2x-g++" ]; then
 fi
 RULES_LIB=$(find "$GAME" -name libnoughts_rules.a | head -n 1)
 SHELL_LIB=$(find "$GAME" -name libnoughts_shell.a | head -n 1)
-if [ -z "$RULES_LIB" ] || [ -z "$SHELL_LIB" ]; then
-  echo "gp2x-count: no game libraries in $GAME" >&2
-  exit 1
-fi
+[ -n "$RULES_LIB" ] && [ -n "$SHELL_LIB" ] || die "no game libraries in $GAME"
 mkdir -p "$OUT"
 tools/qemu-icount/selftest.sh "$OUT/qemu-icount" >/dev/null
 PLUGIN=$OUT/qemu-icount/libicount.so

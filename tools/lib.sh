@@ -1,4 +1,4 @@
-# What the project's scripts share: stopping with a message, needed tools, writing a file only when it changed, parallel jobs, the private apt configuration and the patch step.
+# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, parallel jobs, the private apt configuration and the patch step.
 # shellcheck shell=sh
 #
 # Sourced, never run: `. tools/lib.sh` from the source tree's root, as every
@@ -20,6 +20,21 @@ need_tools() {
   for tool in "$@"; do
     command -v "$tool" >/dev/null 2>&1 || die "$tool is missing (tools/setup-debian.sh installs it)"
   done
+}
+
+# claim_folder DIR MARK SETTING
+# Makes DIR a folder of the running script's own, marked by the file DIR/MARK:
+# a new or empty folder is taken and marked, a marked one is taken again, and
+# one that holds files without the mark (a mistyped setting: /, $HOME, the
+# project, another build) stops the script. Only a claimed folder is ever
+# emptied, so no file of anything else is lost. SETTING names what chose DIR.
+claim_folder() {
+  [ $# -eq 3 ] || die "claim_folder: DIR, MARK and SETTING are needed"
+  if [ -d "$1" ] && [ ! -f "$1/$2" ] && [ -n "$(ls -A "$1")" ]; then
+    die "$1 holds files this script did not make; give $3 a new or empty folder"
+  fi
+  mkdir -p "$1"
+  : > "$1/$2"
 }
 
 # How many jobs a build runs at once: one per core.

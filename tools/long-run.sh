@@ -12,8 +12,10 @@
 #
 # Needs Xvfb, xdotool, ImageMagick and valgrind (tools/setup-debian.sh installs
 # them). Not part of the test command: it takes minutes.
-set -u
-cd "$(dirname "$0")/.." || { echo "long-run.sh: cannot enter the repository (from $0)" >&2; exit 2; }
+set -eu
+cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib.sh
+. tools/lib.sh
 ROOT=$(pwd)
 MINUTES=${1:-10}
 MEMCHECK_SECONDS=${2:-60}
@@ -32,15 +34,13 @@ FAILURE_LOG=$SUMMARY
 say() { echo "$*" | tee -a "$SUMMARY"; }
 trap stop_started EXIT
 
-for tool in Xvfb xdotool import convert valgrind cmake; do
-  command -v "$tool" >/dev/null || { echo "long-run.sh: $tool is missing (tools/setup-debian.sh installs it)" >&2; exit 2; }
-done
+need_tools Xvfb xdotool import convert valgrind cmake
 
 echo "== building the game and the spy in $BUILD"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOUGHTS_TESTS=ON \
-  >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log" >&2; exit 2; }
-cmake --build "$BUILD" --target noughts noughts_spy -j 2 >>"$OUT/cmake.log" 2>&1 ||
-  { tail -30 "$OUT/cmake.log" >&2; exit 2; }
+  >"$OUT/cmake.log" 2>&1 || { cat "$OUT/cmake.log" >&2; die "the configure failed"; }
+cmake --build "$BUILD" --target noughts noughts_spy -j "$(parallel_jobs)" >>"$OUT/cmake.log" 2>&1 ||
+  { tail -30 "$OUT/cmake.log" >&2; die "the build failed (see $OUT/cmake.log)"; }
 GAME="$ROOT/$BUILD/shell/noughts"
 SPY="$ROOT/$BUILD/tests/libnoughts_spy.so"
 
@@ -75,15 +75,16 @@ random_batch() {
     KEYS_FED=$((KEYS_FED + 1))
     n=$((n - 1))
   done
-  timeout 30 xdotool "${args[@]}" 2>/dev/null
+  # A refused action (a key the server lacks) is part of random input.
+  timeout 30 xdotool "${args[@]}" 2>/dev/null || true
 }
 
 release_all() {
-  xdotool keyup "${KEYS[@]}" 2>/dev/null
+  xdotool keyup "${KEYS[@]}" 2>/dev/null || true
 }
 
 rss_kb() {
-  awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null
+  awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || true
 }
 
 shot() { # window file: the window's pixels as a checksum, the picture kept
@@ -163,8 +164,8 @@ play_for() { # prefix seconds check-every settle-frames
 }
 
 quit_game() { # prefix seconds
-  xdotool key Escape 2>/dev/null
-  wait_for_exit "$GAME_PID" "$2"
+  xdotool key Escape 2>/dev/null || fail "$1: xdotool could not press Escape"
+  wait_for_exit "$GAME_PID" "$2" || true
   [ "$WAITED_STATUS" = 1 ] || fail "$1: exit status $WAITED_STATUS after Escape, not 1 (no menu program here)"
 }
 
@@ -173,7 +174,7 @@ quit_game() { # prefix seconds
 # the next shows it; the rest is margin.
 SETTLE_FRAMES=10
 
-say "long run, seed $SEED, $(date -u +%Y-%m-%dT%H:%MZ), $(uname -m), $(nproc) cores"
+say "long run, seed $SEED, $(date -u +%Y-%m-%dT%H:%MZ), $(uname -m), $(parallel_jobs) cores"
 
 if [ "$MINUTES" -gt 0 ]; then
   say "== Xvfb: random keys for $MINUTES minutes"
@@ -186,10 +187,11 @@ if [ "$MINUTES" -gt 0 ]; then
       fail "xvfb: the game showed $(frames_shown "$FRAMES") frames in 60 s, not $BASELINE_FRAMES"
     rss_start=$(rss_kb "$GAME_PID")
     answering xvfb 0 "$SETTLE_FRAMES" || fail "xvfb: the fresh game did not answer a placing key"
-    play_for xvfb $((MINUTES * 60)) 60 "$SETTLE_FRAMES"
+    # Its failures are counted as they come; the figures below are said anyway.
+    play_for xvfb $((MINUTES * 60)) 60 "$SETTLE_FRAMES" || true
     rss_end=$(rss_kb "$GAME_PID")
     quit_game xvfb 30
-    frames=$(awk '/^flips / {print $2}' "$OUT/xvfb.spy.log")
+    frames=$(awk '/^flips / {print $2}' "$OUT/xvfb.spy.log" 2>/dev/null || true)
     say "minutes: $MINUTES; keys and mouse moves fed: $KEYS_FED; frames shown: ${frames:-?}"
     say "answering checks passed: $CHECKS_PASSED of $CHECKS"
     say "resident memory: ${rss_start} kB at start, ${rss_end} kB at the end"
@@ -206,25 +208,35 @@ if [ "$MEMCHECK_SECONDS" -gt 0 ]; then
   # SDL's dummy video driver, with the spy pressing random buttons and keys
   # after every frame and quitting at the end: no X server to stall the
   # slowed-down game, and the same seed plays the same way.
+  # Every error memcheck finds counts, of every kind; what the system's
+  # libraries do and the game cannot mend is suppressed in memcheck.supp,
+  # each entry with its reason, and so shows as suppressed, never as an error.
+  EXIT_STATUS=0
   (cd "$WORK" && exec timeout -k 10 $((MEMCHECK_SECONDS * 5 + 300)) env LD_PRELOAD="$SPY" \
     NOUGHTS_SPY_LOG="$OUT/memcheck.spy.log" NOUGHTS_SPY_PLAY_SECONDS="$MEMCHECK_SECONDS" NOUGHTS_SPY_SEED="$SEED" \
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     valgrind --tool=memcheck --error-limit=no --track-origins=yes \
     --suppressions="$ROOT/tests/reliability/memcheck.supp" --log-file="$OUT/memcheck.valgrind.log" \
-    "$GAME" >"$OUT/memcheck.stdout" 2>"$OUT/memcheck.stderr")
-  EXIT_STATUS=$?
-  frames=$(awk '/^flips / {print $2}' "$OUT/memcheck.spy.log")
-  pushed=$(awk '/^events pushed / {print $3}' "$OUT/memcheck.spy.log")
-  invalid=$(grep -cE 'Invalid (read|write|free)|Mismatched free|Source and destination overlap' \
-    "$OUT/memcheck.valgrind.log")
-  errors=$(sed -n 's/^==[0-9]*== ERROR SUMMARY: \([0-9]*\) errors.*suppressed: \([0-9]*\).*/\1 errors, \2 suppressed/p' \
-    "$OUT/memcheck.valgrind.log" | head -n 1)
+    "$GAME" >"$OUT/memcheck.stdout" 2>"$OUT/memcheck.stderr") || EXIT_STATUS=$?
+  frames=$(awk '/^flips / {print $2}' "$OUT/memcheck.spy.log" 2>/dev/null || true)
+  pushed=$(awk '/^events pushed / {print $3}' "$OUT/memcheck.spy.log" 2>/dev/null || true)
+  # Every summary in the log, the game's and those of the children a library
+  # forks (the game's own comes last): errors and suppressed errors added up.
+  summary=$(awk '/== ERROR SUMMARY: / { n++; errors += $4; match($0, /suppressed: [0-9]+/)
+                                         suppressed += substr($0, RSTART + 12, RLENGTH - 12) }
+                 END { if (n) print errors, suppressed }' "$OUT/memcheck.valgrind.log" 2>/dev/null || true)
+  errors=${summary% *}
+  suppressed=${summary#* }
   say "seconds: $MEMCHECK_SECONDS; events pushed: ${pushed:-?}; frames shown: ${frames:-?}"
-  say "memcheck: ${invalid} invalid accesses; error summary: ${errors:-?} (all kinds, system libraries included)"
+  say "memcheck: error summary: ${errors:-?} errors, ${suppressed:-?} suppressed (all kinds, system libraries included)"
   say "exit status after the quit: $EXIT_STATUS"
   [ "$EXIT_STATUS" = 1 ] || fail "memcheck: exit status $EXIT_STATUS, not 1"
   [ -n "$pushed" ] || fail "memcheck: the random play did not finish"
-  [ "$invalid" = 0 ] || fail "memcheck: invalid accesses, see $OUT/memcheck.valgrind.log"
+  case $errors in
+    0) ;;
+    '') fail "memcheck: no error summary in $OUT/memcheck.valgrind.log" ;;
+    *) fail "memcheck: $errors errors, see $OUT/memcheck.valgrind.log" ;;
+  esac
 fi
 
 stop_started

@@ -12,7 +12,7 @@ need_tools Xvfb xdotool import convert
 
 if [ ! -x "$BUILD_DIR/shell/noughts" ] || [ ! -f "$BUILD_DIR/desktop/data/bg.png" ]; then
   cmake -S . -B "$BUILD_DIR" >/dev/null
-  cmake --build "$BUILD_DIR" --target noughts desktop_data -j 2 >/dev/null
+  cmake --build "$BUILD_DIR" --target noughts desktop_data -j "$(parallel_jobs)" >/dev/null
 fi
 GAME="$ROOT/$BUILD_DIR/shell/noughts"
 [ -x "$GAME" ] || GAME="$BUILD_DIR/shell/noughts"
@@ -62,9 +62,10 @@ step KP_Prior space -- "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1"
 step KP_Prior space -- "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
 
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$ROOT/docs/screenshot.tmp.png"
-convert "$ROOT/docs/screenshot.tmp.png" -strip -define png:exclude-chunks=date,time "PNG24:$SHOT"
-rm -f "$ROOT/docs/screenshot.tmp.png"
+# The capture waits in the script's own folder, which goes whatever happens:
+# docs/ gets the finished picture or nothing.
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT/capture.png"
+convert "$OUT/capture.png" -strip -define png:exclude-chunks=date,time "PNG24:$SHOT"
 
 xdotool key --window "$WINDOW" Escape || true
 echo "wrote $SHOT (${WIDTH}x${HEIGHT})"

@@ -7,7 +7,10 @@
 #
 # One list of what the game's build and its test suite need: debian/control's
 # Build-Depends, installed with apt-get build-dep on this source tree; --play
-# is the same list without the tests' packages (the nocheck build profile).
+# is the same list without the tests' packages (the nocheck build profile) and
+# without debhelper, which only the Debian package's build uses (with it come
+# autoconf, automake, libtool, gettext and man-db): the compiler (apt's
+# build-essential), CMake, pkg-config and SDL's development packages.
 # Only what the test command's other stages need beyond it is named here.
 # As root it installs with apt-get; as another user through sudo. A user
 # without sudo is told which packages are missing and how to get them, and the
@@ -29,10 +32,19 @@ EXTRA_PACKAGES="
 "
 
 MODE=${1:-}
+# The source tree apt-get build-dep reads debian/control from.
+BUILD_SOURCE=$SOURCE
 case "$MODE" in
   --play)
     PROFILE="-P nocheck"
     EXTRA_PACKAGES=""
+    # A copy of debian/control without the debhelper-compat relation, in a
+    # folder of its own: apt still reads the one list, with its profiles.
+    BUILD_SOURCE=$(mktemp -d "${TMPDIR:-/tmp}/noughts-play.XXXXXX")
+    trap 'rm -rf "$BUILD_SOURCE"' EXIT
+    mkdir "$BUILD_SOURCE/debian"
+    sed '/^Build-Depends:/,/^[^[:space:]]/ s/debhelper-compat[^,]*,[[:space:]]*//' "$SOURCE/debian/control" \
+      >"$BUILD_SOURCE/debian/control"
     ;;
   "") PROFILE="" ;;
   *)
@@ -44,10 +56,19 @@ esac
 # What apt would install for the build: without package lists yet (a fresh
 # machine) it cannot say, and the install below finds out.
 # shellcheck disable=SC2086
-if simulated=$(apt-get -s $PROFILE build-dep "$SOURCE/" 2>&1); then
+if simulated=$(apt-get -s $PROFILE build-dep "$BUILD_SOURCE/" 2>&1); then
   build_missing=$(echo "$simulated" | sed -n 's/^Inst \([^ ]*\) .*/\1/p' | tr '\n' ' ')
+  # How a person without sudo installs them: for --play, the list itself
+  # (the filtered copy of debian/control goes when this script ends).
+  if [ "$BUILD_SOURCE" = "$SOURCE" ]; then
+    build_how="apt-get build-dep${PROFILE:+ $PROFILE} $SOURCE/"
+  else
+    build_how="apt-get install --no-install-recommends $(echo $build_missing)"
+  fi
 else
   build_missing="(debian/control's Build-Depends: apt has no package lists yet)"
+  build_how="apt-get build-dep${PROFILE:+ $PROFILE} $SOURCE/"
+  [ "$BUILD_SOURCE" = "$SOURCE" ] || build_how="apt-get update"
 fi
 extra_missing=""
 for p in $EXTRA_PACKAGES; do
@@ -71,7 +92,7 @@ else
     echo "setup-debian.sh: these Debian packages are missing: $build_missing${extra_missing:+ $extra_missing}"
     echo "Installing them needs root, and sudo is not here. Either run this script as root"
     echo "(su -c 'tools/setup-debian.sh${MODE:+ $MODE}'), or have them installed:"
-    [ -z "$build_missing" ] || echo "  apt-get build-dep${PROFILE:+ $PROFILE} $SOURCE/"
+    [ -z "$build_missing" ] || echo "  $build_how"
     [ -z "$extra_missing" ] || echo "  apt-get install $extra_missing"
     echo "then run the command again."
   } >&2
@@ -82,7 +103,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 if [ -n "$build_missing" ]; then
   # shellcheck disable=SC2086
-  $SUDO apt-get build-dep -y -q --no-install-recommends $PROFILE "$SOURCE/"
+  $SUDO apt-get build-dep -y -q --no-install-recommends $PROFILE "$BUILD_SOURCE/"
 fi
 if [ -n "$extra_missing" ]; then
   # shellcheck disable=SC2086

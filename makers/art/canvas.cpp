@@ -62,7 +62,9 @@ float sdRoundRect(Point p, float x0, float y0, float x1, float y1, float radius)
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float sdCapsule(Point p, Point a, Point b, float radius)
+// The square of the distance from p to the segment from a to b: the capsule's
+// and the polygon's edges measure it alike.
+static float segmentDistanceSquared(Point p, Point a, Point b)
 {
     float px = p.x - a.x;
     float py = p.y - a.y;
@@ -71,7 +73,12 @@ float sdCapsule(Point p, Point a, Point b, float radius)
     float h = std::clamp((px * bx + py * by) / (bx * bx + by * by), 0.0f, 1.0f);
     float dx = px - bx * h;
     float dy = py - by * h;
-    return std::sqrt(dx * dx + dy * dy) - radius;
+    return dx * dx + dy * dy;
+}
+
+float sdCapsule(Point p, Point a, Point b, float radius)
+{
+    return std::sqrt(segmentDistanceSquared(p, a, b)) - radius;
 }
 
 float sdCircle(Point p, Point centre, float radius)
@@ -89,15 +96,8 @@ float sdPolygon(Point p, const std::vector<Point>& corners)
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         Point a = corners[j];
         Point b = corners[i];
-        float ex = b.x - a.x;
-        float ey = b.y - a.y;
-        float wx = p.x - a.x;
-        float wy = p.y - a.y;
-        float h = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
-        float dx = wx - ex * h;
-        float dy = wy - ey * h;
-        best = std::min(best, dx * dx + dy * dy);
-        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * ex / ey) {
+        best = std::min(best, segmentDistanceSquared(p, a, b));
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) {
             inside = !inside;
         }
     }

@@ -45,7 +45,8 @@ start_pointer_game() { # name [NAME=value...]
     wait_for_exit "$GAME_PID" 30 || fail "the game before $name did not end"
   fi
   dir=$(make_workdir "$name" $PICTURES $MUSIC)
-  start_game "$dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOUGHTS_SPY_CURSOR="$dir/cursor" "$@"
+  start_game "$dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOUGHTS_SPY_CURSOR="$dir/cursor" \
+    NOUGHTS_SPY_BUTTONS="$dir/buttons" "$@"
   find_game_window 30 "$dir/stderr"
 }
 
@@ -85,10 +86,16 @@ wheel 5 4
 expect_frame wheel-down "x 0 0" "o 0 1" "pen 0 1" "bar 4"
 
 echo "== a click taken back: pressed on one cell, released on another"
+# Nothing shows for either, so the spy's record of the buttons the game read
+# is what tells that both reached it.
 at_window_point 185 185
-timeout 10 xdotool mousedown 1
+timeout 10 xdotool mousedown 1 || fail "xdotool could not press the button"
+wait_for_line "$dir/buttons" "down 1 185 185" 15 ||
+  fail "the game did not read the press at 185, 185; its last reads: $(tail -n 4 "$dir/buttons" 2>/dev/null | tr "\n" ";")"
 at_window_point 185 115
-timeout 10 xdotool mouseup 1
+timeout 10 xdotool mouseup 1 || fail "xdotool could not release the button"
+wait_for_line "$dir/buttons" "up 1 185 115" 15 ||
+  fail "the game did not read the release at 185, 115; its last reads: $(tail -n 4 "$dir/buttons" 2>/dev/null | tr "\n" ";")"
 wheel 4 1
 expect_frame taken-back "x 0 0" "o 0 1" "pen 0 1" "bar 5"
 

@@ -40,7 +40,8 @@ check_eq "window size" "$((2 * SCREEN_WIDTH))x$((2 * SCREEN_HEIGHT))" "$(window_
 FRAME_SCALE=2
 expect_frame scaled-start "pen 0 0" "bar 5"
 # The handheld's background must not pass for it: play.sh shows the keys.
-(DATA=$SOURCE/data compose_frame "$OUT/expected-handheld-start.png" "pen 0 0" "bar 5")
+(DATA=$SOURCE/data compose_frame "$OUT/expected-handheld-start.png" "pen 0 0" "bar 5") ||
+  fail "could not compose the handheld's start frame from $SOURCE/data"
 expect_different scaled-start handheld-start
 check_eq "play.sh asks sdl12-compat for the standard gamepad layout" "SDL12COMPAT_USE_GAME_CONTROLLERS=1" \
   "$(tr '\0' '\n' <"/proc/$(xdotool getwindowpid "$WINDOW")/environ" 2>/dev/null | grep '^SDL12COMPAT_USE_GAME_CONTROLLERS=')"

@@ -1,5 +1,5 @@
-#!/bin/bash
 # The machinery of the console game's runs under qemu-arm -cpu ti925t, sourced by game_test.sh and touch_test.sh: the zip unpacked and its symbols checked, one run of the game driven by tests/gp2x/pad_driver.py, its frames, hand-off and system calls checked.
+# shellcheck shell=bash
 #
 # Sourced with ZIP, ELF and OUT set (see game_test.sh); sets HERE, DATA, ROOT.
 #
@@ -36,9 +36,7 @@ DATA=$OUT/unpacked/noughts/data
 # shellcheck source=tests/outside/lib.sh
 . "$HERE/../outside/lib.sh"
 trap stop_started EXIT
-for tool in qemu-arm gdb-multiarch unzip convert compare arm-linux-gnueabi-objcopy arm-linux-gnueabi-objdump; do
-  command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
-done
+require_tools qemu-arm gdb-multiarch unzip convert compare arm-linux-gnueabi-objcopy arm-linux-gnueabi-objdump
 
 unzip -q "$ZIP" -d "$OUT/unpacked" || { fail "cannot unpack $ZIP"; finish; }
 # The symbols of the unstripped program must fit the stripped one: same bytes where loaded.

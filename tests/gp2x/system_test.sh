@@ -39,9 +39,7 @@ mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 . "$HERE/../outside/lib.sh"
 trap stop_started EXIT
-for tool in qemu-system-arm /usr/bin/python3 convert compare; do
-  command -v "$tool" >/dev/null || { fail "$tool is missing (tools/setup-debian.sh installs it)"; finish; }
-done
+require_tools qemu-system-arm /usr/bin/python3 convert compare
 FIGURES=$OUT/figures.txt
 : >"$FIGURES"
 

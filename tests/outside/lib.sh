@@ -1,5 +1,5 @@
-#!/bin/bash
 # The shell side of running the real game from outside: checks, the processes started, working folders, the spy, Xvfb and frames composed to compare with the window.
+# shellcheck shell=bash
 # Sourced, never run, by the bash scripts that drive Xvfb and xdotool
 # (tests/e2e/), by the install, plain-configure, version and set-up tests, the
 # console's tests (tests/gp2x/game_lib.sh, system_test.sh, system_faults.sh),
@@ -153,8 +153,6 @@ start_game() { # workdir [NAME=value...]
   PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
 }
 
-# Starts an Xvfb on a display number it picks itself; sets DISPLAY. Its log
-# and display file go to $OUT.
 # Fails and finishes at once, naming the first of the given commands that is
 # not installed.
 require_tools() { # command...
@@ -164,6 +162,8 @@ require_tools() { # command...
   done
 }
 
+# Starts an Xvfb on a display number it picks itself; sets DISPLAY. Its log
+# and display file go to $OUT. When it cannot, it says why and finishes.
 start_xvfb() {
   local displayfile="$OUT/xvfb.display"
   rm -f "$displayfile"
@@ -171,16 +171,28 @@ start_xvfb() {
   # take the same free display number, and then one test's clients land on
   # the other's screen: the servers of this machine's tests start one at a
   # time, each once the one before holds its number.
-  exec 9>"${TMPDIR:-/tmp}/noughts-xvfb-start.lock"
-  flock -w 60 9 || { fail "another test's Xvfb held the start for a minute"; finish; }
+  # One lock per user: a file of another user's in /tmp cannot be opened
+  # (not by root either, where protected_regular is on), and a run through
+  # sudo must not lock out the user's next run.
+  local lock
+  lock="${TMPDIR:-/tmp}/noughts-xvfb-start.$(id -u).lock"
+  if ! { exec 9>"$lock"; } 2>/dev/null; then
+    fail "cannot open the Xvfb start lock $lock: $(ls -l "$lock" 2>&1)"
+    finish
+  fi
+  flock -w 60 9 || { fail "another test's Xvfb held the start for a minute (lock $lock)"; finish; }
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
   XVFB_PID=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
-  wait_until 20 test -s "$displayfile"
-  local started=$?
+  # Tested in an if, so that a caller under set -e hears why it stops.
+  local started=1
+  if wait_until 20 test -s "$displayfile"; then
+    started=0
+  fi
   exec 9>&-
   if [ "$started" -ne 0 ]; then
-    fail "Xvfb did not start (see $OUT/xvfb.log)"
+    fail "Xvfb did not start within 20 s; its log ($OUT/xvfb.log):"
+    sed 's/^/  /' "$OUT/xvfb.log" >&2
     finish
   fi
   DISPLAY=":$(head -n 1 "$displayfile")"
@@ -250,6 +262,8 @@ compose_frame() { # out item...
         ;;
     esac
   done
+  # A frame of an earlier run must not stand in for one convert could not make.
+  rm -f "$out"
   convert "${args[@]}" -alpha off -scale "$((100 * FRAME_SCALE))%" "PNG24:$out"
 }
 
@@ -289,7 +303,10 @@ expect_frame() { # name item...
 expect_different() { # shot-name expected-name
   local count
   count=$(differing_pixels "$OUT/shot-$1.png" "$OUT/expected-$2.png")
-  if [ "$count" -le 200 ] 2>/dev/null; then
-    fail "shot $1 also passes for frame $2 ($count pixels differ)"
-  fi
+  # compare's count, or the first word of its complaint: a comparison that
+  # could not be made proves nothing either.
+  case $count in
+    '' | *[!0-9]*) fail "shot $1 could not be compared with frame $2: $(compare -metric AE "$OUT/shot-$1.png" "$OUT/expected-$2.png" null: 2>&1)" ;;
+    *) [ "$count" -gt 200 ] || fail "shot $1 also passes for frame $2 ($count pixels differ)" ;;
+  esac
 }

@@ -31,6 +31,11 @@
 // NOUGHTS_SPY_CURSOR        file that gets "shown" or "hidden" when the first
 //                           frame is shown: whether the mouse pointer shows
 //                           over the window
+// NOUGHTS_SPY_BUTTONS       file that gets one line per mouse button event the
+//                           game reads, as it reads it: "down 1 185 185" (the
+//                           left button pressed at screen point 185, 185),
+//                           "up 1 185 115": whether a press reached the game
+//                           when what it does shows nothing
 // NOUGHTS_SPY_FRAMES        file that holds the number of frames shown so far,
 //                           one 8-byte native-endian integer rewritten in place
 //                           at every frame (`od -An -t d8 FILE` reads it): what
@@ -241,6 +246,19 @@ void showFrameCount(long frame)
         __atomic_store_n(counter, static_cast<long long>(frame), __ATOMIC_RELEASE);
 }
 
+// A mouse button event the game has read, when NOUGHTS_SPY_BUTTONS asks.
+void recordButton(const SDL_Event& event)
+{
+    const char* path = setting("NOUGHTS_SPY_BUTTONS");
+    if (path == nullptr)
+        return;
+    if (FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s %d %d %d\n", event.type == SDL_MOUSEBUTTONDOWN ? "down" : "up", event.button.button,
+            event.button.x, event.button.y);
+        std::fclose(file);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -294,6 +312,17 @@ int SDL_Flip(SDL_Surface* screen)
     runScript(flips);
     runPadScript(flips);
     playRandomly();
+    return result;
+}
+
+// ---- events: the mouse buttons the game reads, recorded ----
+
+int SDL_PollEvent(SDL_Event* event)
+{
+    static auto poll = next<int (*)(SDL_Event*)>("SDL_PollEvent");
+    int result = poll(event);
+    if (result && event != nullptr && (event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP))
+        recordButton(*event);
     return result;
 }
 

@@ -28,6 +28,14 @@ if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT" ]; then
   echo "armel sysroot up to date: $SYSROOT"
   exit 0
 fi
+# The folder is emptied below, so it must be this script's: made by it (its
+# mark, or the stamp of a run from before the mark), or new or empty. An
+# argument naming another folder (build-armel, the whole cross build) stops here.
+MARK=.noughts-armel-sysroot
+if [ -f "$STAMP" ]; then
+  : > "$SYSROOT/$MARK"
+fi
+claim_folder "$SYSROOT" "$MARK" SYSROOT_DIR
 
 # The machine's own package sources (`private_apt` in tools/lib.sh). The security suite
 # has no armel and apt only notes that it skips it.
@@ -56,7 +64,7 @@ mkdir -p "$APTDIR/debs"
 
 echo "== unpacking into $SYSROOT"
 rm -rf "$SYSROOT"
-mkdir -p "$SYSROOT"
+claim_folder "$SYSROOT" "$MARK" SYSROOT_DIR
 for deb in "$APTDIR"/debs/*.deb; do
   dpkg-deb -x "$deb" "$SYSROOT"
 done

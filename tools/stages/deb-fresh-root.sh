@@ -6,8 +6,10 @@
 #   build-deb-root): pristine/ is made once with debootstrap (the .done files
 #   mark each step complete) and kept; work/ is a copy of it made again for
 #   every run; archives/ keeps the packages apt fetched, for the next run.
-# Output: the figures in build-deb/figures.txt; the stage's result in
-#   build-deb/fresh-root.result ("passed", "failed", or "not run: why").
+#   NOUGHTS_DEB_DIR, the deb stage's folder (default build-deb; relative to the
+#   project, or absolute), which the stage's result and figures go to.
+# Output: the figures in NOUGHTS_DEB_DIR/figures.txt; the stage's result in
+#   NOUGHTS_DEB_DIR/fresh-root.result ("passed", "failed", or "not run: why").
 #
 # Needs root (debootstrap, chroot, mount): another user runs it through sudo;
 # without either it says so plainly, in its output and its result file, and
@@ -19,13 +21,16 @@ PROJECT=$(pwd)
 [ $# -eq 1 ] || die "usage: tools/stages/deb-fresh-root.sh DEB"
 DEB=$(readlink -f "$1")
 [ -f "$DEB" ] || die "no package $1"
-RESULT=$PROJECT/build-deb/fresh-root.result
-FIGURES=$PROJECT/build-deb/figures.txt
-mkdir -p "$PROJECT/build-deb"
+# The deb stage's folder, as tools/stages/deb.sh and tools/deb-build.sh take it.
+DEB_DIR=${NOUGHTS_DEB_DIR:-build-deb}
+case $DEB_DIR in /*) ;; *) DEB_DIR=$PROJECT/$DEB_DIR ;; esac
+RESULT=$DEB_DIR/fresh-root.result
+FIGURES=$DEB_DIR/figures.txt
+mkdir -p "$DEB_DIR"
 
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null 2>&1; then
-    exec sudo NOUGHTS_FRESH_ROOT_DIR="${NOUGHTS_FRESH_ROOT_DIR:-}" bash "$0" "$DEB"
+    exec sudo NOUGHTS_FRESH_ROOT_DIR="${NOUGHTS_FRESH_ROOT_DIR:-}" NOUGHTS_DEB_DIR="$DEB_DIR" bash "$0" "$DEB"
   fi
   why="it needs root (debootstrap, chroot, mount), and this user is not root and has no sudo"
   echo "not run: $why" >"$RESULT"

@@ -2,7 +2,10 @@
 # The Debian package's stage of the test command: built twice by dpkg-buildpackage from the commit (the same bytes both times), checked with Debian's own tools, started unpacked, then installed into a fresh Debian 12.
 #
 # Usage: tools/stages/deb.sh
-# Environment: NOUGHTS_DEB_DIR, the package's folder (default build-deb).
+# Environment: NOUGHTS_DEB_DIR, the stage's folder (default build-deb): the
+#   package's builds, and the fresh root's result and figures
+#   (tools/stages/deb-fresh-root.sh, whose root itself is kept in
+#   NOUGHTS_FRESH_ROOT_DIR, default build-deb-root).
 #
 # Both builds are made with DEB_BUILD_OPTIONS=nocheck and the nocheck profile
 # (the second in OUT/again), and their .deb files must be identical: the test
@@ -154,7 +157,7 @@ NOUGHTS_INSTALLED_ROOT=$UNPACKED bash tests/install_test.sh cmake "$OUT/noughts-
   data desktop || FAILURES=$((FAILURES + 1))
 
 echo "== the package installed with apt into a fresh Debian 12, started, removed"
-bash tools/stages/deb-fresh-root.sh "$DEB" || FAILURES=$((FAILURES + 1))
+NOUGHTS_DEB_DIR=$OUT bash tools/stages/deb-fresh-root.sh "$DEB" || FAILURES=$((FAILURES + 1))
 FRESH=$(cat "$OUT/fresh-root.result" 2>/dev/null || echo "no result")
 case $FRESH in
   passed) ;;

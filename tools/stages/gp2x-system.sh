@@ -40,7 +40,7 @@ BUILD=$ROOT/build-gp2x-system
 KERNEL_DIR=$BUILD/kernel
 SOURCE_DIR=$BUILD/linux-source-6.1
 GUEST=$BUILD/guest
-JOBS=${GP2X_JOBS:-$(nproc 2>/dev/null || echo 2)}
+JOBS=${GP2X_JOBS:-$(parallel_jobs)}
 TARBALL=/usr/src/linux-source-6.1.tar.xz
 CONFIG=$ROOT/tests/gp2x/system/kernel.config
 START=$(date +%s)
@@ -53,9 +53,7 @@ fi
 
 step() { echo "== console system: $*"; }
 
-for tool in qemu-system-arm arm-linux-gnueabi-gcc make bison flex bc mkfs.fat mcopy unzip cc /usr/bin/python3; do
-  command -v "$tool" >/dev/null || die "$tool is missing (tools/setup-debian.sh installs it)"
-done
+need_tools qemu-system-arm arm-linux-gnueabi-gcc make bison flex bc mkfs.fat mcopy unzip cc /usr/bin/python3
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || die "Debian's python3-numpy is missing (tools/setup-debian.sh installs it)"
 [ -f "$TARBALL" ] || die "$TARBALL is missing (linux-source-6.1; tools/setup-debian.sh installs it)"
 

@@ -18,9 +18,7 @@ START=$(date +%s)
 
 step() { echo "== console: $*"; }
 
-for tool in qemu-arm gdb-multiarch unzip arm-linux-gnueabi-objcopy; do
-  command -v "$tool" >/dev/null || die "$tool is missing (tools/setup-debian.sh installs it)"
-done
+need_tools qemu-arm gdb-multiarch unzip arm-linux-gnueabi-objcopy
 
 step "build (tools/gp2x-build.sh)"
 sh tools/gp2x-build.sh || die "tools/gp2x-build.sh failed"
@@ -46,9 +44,8 @@ LICENCE_FILES="noughts/LICENSE sources.txt uClibc-ng/COPYING.LIB uClibc-ng/copyr
   for file in $LICENCE_FILES; do echo "noughts/licences/$file"; done
 } | sort >"$OUT/zip-expected.txt"
 if ! cmp -s "$OUT/zip-entries.txt" "$OUT/zip-expected.txt"; then
-  echo "gp2x-test: noughts-gp2x.zip holds other files than expected (< zip, > expected):" >&2
   diff "$OUT/zip-entries.txt" "$OUT/zip-expected.txt" >&2 || true
-  exit 1
+  die "noughts-gp2x.zip holds other files than expected (above: < zip, > expected)"
 fi
 unzip -q "$ZIP" -d "$OUT/unpacked"
 Z=$OUT/unpacked/noughts
