@@ -92,7 +92,6 @@ struct PresenterState {
     int windowFactor;               // the window's factor
     int screenWidth, screenHeight;  // the screen, as SDL gave it before the first mode
     int fullScreen;
-    int wholeWindow;                // the next update shows the borders too
     SDL_Surface* frame;             // what the game draws into
     SDL_Surface* shown;             // the frame in the window's pixel format
     SDL_Surface* window;
@@ -144,7 +143,6 @@ static int openWindow()
     presenter.shown = shown;
     presenter.window = window;
     SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
-    presenter.wholeWindow = 1;
     return 1;
 }
 
@@ -201,13 +199,8 @@ void presentFrame(SDL_Surface* screen)
     scaleFrame(presenter.shown, window, presenter.placement);
     if (SDL_MUSTLOCK(window))
         SDL_UnlockSurface(window);
-    if (presenter.wholeWindow) {
-        SDL_UpdateRect(window, 0, 0, 0, 0);
-        presenter.wholeWindow = 0;
-    } else {
-        const Placement& at = presenter.placement;
-        SDL_UpdateRect(window, at.x, at.y, SCREEN_WIDTH * at.factor, SCREEN_HEIGHT * at.factor);
-    }
+    // The whole window, borders too: a flip, as on the SDL that scales.
+    SDL_Flip(window);
     pace();
 }
 
@@ -219,6 +212,10 @@ int switchPresentedFullScreen()
     if (presenter.screenWidth <= 0 || presenter.screenHeight <= 0)
         return 1;
     presenter.fullScreen = !presenter.fullScreen;
+    // A window covering the screen must start at its corner, which SDL puts
+    // it at only when asked to centre it; back at its size, it stays centred.
+    static char centred[] = "SDL_VIDEO_CENTERED=1";
+    putenv(centred);
     if (!openWindow()) {
         fprintf(stdout, "Could not switch full screen: %s\n", SDL_GetError());
         presenter.fullScreen = !presenter.fullScreen;

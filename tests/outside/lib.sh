@@ -151,7 +151,8 @@ start_game() { # workdir [NAME=value...]
   PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
 }
 
-# Starts an Xvfb on a display number it picks itself; sets DISPLAY. Its log
+# Starts an Xvfb on a display number it picks itself (its screen XVFB_SCREEN,
+# 640x480x24 unless set); sets DISPLAY. Its log
 # and display file go to $OUT.
 # Fails and finishes at once, naming the first of the given commands that is
 # not installed.
@@ -171,7 +172,7 @@ start_xvfb() {
   # time, each once the one before holds its number.
   exec 9>"${TMPDIR:-/tmp}/noughts-xvfb-start.lock"
   flock -w 60 9 || { fail "another test's Xvfb held the start for a minute"; finish; }
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
   XVFB_PID=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
   wait_until 20 test -s "$displayfile"
@@ -269,7 +270,7 @@ expect_frame() { # name item...
   local expected="$OUT/expected-$name.png" shot="$OUT/shot-$name.png" count=none tries=75
   compose_frame "$expected" "$@"
   while [ "$tries" -gt 0 ]; do
-    if import -window "$WINDOW" "PNG24:$shot" 2>/dev/null; then
+    if timeout 10 import -window "$WINDOW" "PNG24:$shot" 2>/dev/null; then
       count=$(differing_pixels "$shot" "$expected")
       if [ "$count" -le "$TOLERANCE" ] 2>/dev/null; then
         echo "frame $name: matches ($count pixels differ)"
