@@ -18,9 +18,15 @@
 #endif
 
 // Reads the 8 bytes at offset at into bytes; 1 when all 8 were there.
+// Windows' C library has no pread; elsewhere it stays one system call, as the
+// console's checks of the game's calls expect.
 static int readEight(int file, unsigned long at, unsigned char bytes[8])
 {
+#ifdef _WIN32
     return lseek(file, static_cast<off_t>(at), SEEK_SET) == static_cast<off_t>(at) && read(file, bytes, 8) == 8;
+#else
+    return pread(file, bytes, 8, static_cast<off_t>(at)) == 8;
+#endif
 }
 
 int pngCutShort(const char* path)

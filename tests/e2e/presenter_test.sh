@@ -29,7 +29,7 @@ esac
 mkdir -p "$OUT"
 . "$(dirname "$0")/../outside/lib.sh"
 trap stop_started EXIT
-require_tools Xvfb xdotool import convert compare
+require_tools Xvfb xdotool import convert compare /usr/bin/python3
 [ "$MODE" = classic ] || require_tools wine
 
 # A screen larger than twice the game's, so that full screen has a factor and
@@ -42,6 +42,14 @@ FULL_Y=24
 
 keys() {
   xdotool key --delay 80 "$@"
+}
+
+# With STOP_AT_FIRST_FAILURE=1 (the planted faults' runs), the test ends at
+# the first part that failed, rather than waiting out every later check.
+part_done() {
+  if [ "${STOP_AT_FIRST_FAILURE:-0}" = 1 ] && [ "$FAILURES" -gt 0 ]; then
+    finish
+  fi
 }
 
 # Starts the game in the background in folder $1 with the assignments that
@@ -154,6 +162,7 @@ if [ "$MODE" = classic ]; then
   [ "$shown" -le "$limit" ] || fail "the presenter showed $shown frames in $elapsed_ms ms: more than 60 a second"
 fi
 
+part_done
 echo "== a game by keys: the keypad with Num Lock off and on"
 keys Return
 expect_frame reply "x 0 0" "o 0 1" "pen 0 0" "bar 5"
@@ -168,25 +177,29 @@ keys Num_Lock
 keys BackSpace
 expect_frame new-game "pen 2 0" "bar 5"
 
+part_done
 echo "== a game by clicks"
 click_cell 0 0
 expect_frame click-first "x 0 0" "o 0 1" "pen 0 0" "bar 5"
 click_cell 0 2
 expect_frame click-second "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 5"
 
+part_done
 echo "== full screen, a click there, and back"
 keys F11
 expect_full_screen full "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 5"
+part_done
 click_cell_full_screen 1 1
 expect_full_screen full-click "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1" "bar 5"
 keys F11
 # wine makes a new X window for a window with a frame again: looked for anew.
 window_back() {
-  search_game_window && [ "$(window_size)" = "$((SCREEN_WIDTH * 2))x$((SCREEN_HEIGHT * 2))" ]
+  search_game_window && [ "$(timeout 10 xwininfo -id "$WINDOW" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = "$((SCREEN_WIDTH * 2))x$((SCREEN_HEIGHT * 2))" ]
 }
 wait_until 15 window_back || fail "the window did not come back at twice the size: $(window_size)"
 expect_frame back "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1" "bar 5"
 
+part_done
 echo "== Escape"
 keys Escape
 if wait_for_exit "$GAME_PID" 30; then
@@ -194,13 +207,17 @@ if wait_for_exit "$GAME_PID" 30; then
 else
   fail "the game did not end after Escape"
 fi
-[ -s "$OUT/tune.raw" ] || fail "no tune recorded through the disk audio driver ($OUT/tune.raw)"
+# The tune as recorded: at the volume of 5 steps, then 3, then 5 again, of
+# 12 each (tune_gain.py lines the recording up with the tune).
+check_eq "the tune's volumes as recorded (of 128)" "60 36 60" \
+  "$(/usr/bin/python3 "$(dirname "$0")/tune_gain.py" "$DATA/$MUSIC" "$OUT/tune.raw" 2>&1)"
 for written in stdout.txt stderr.txt; do
   for folder in "$play" "${GAME_FOLDER:-$play}"; do
     [ ! -e "$folder/$written" ] || fail "$folder/$written was written: messages belong on the standard streams"
   done
 done
 
+part_done
 echo "== every broken picture refused with its message"
 for picture in $PICTURES; do
   for kind in cut-short not-a-picture; do

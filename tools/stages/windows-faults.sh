@@ -64,7 +64,7 @@ host_game() { # name
 }
 
 classic_check() { # game out
-  bash tests/e2e/presenter_test.sh classic "$1" "$SPY" "$CLASSIC_LIB" "$E2E/unpacked/noughts/data" "$2"
+  STOP_AT_FIRST_FAILURE=1 bash tests/e2e/presenter_test.sh classic "$1" "$SPY" "$CLASSIC_LIB" "$E2E/unpacked/noughts/data" "$2"
 }
 
 plant text-mode-read shell/picture_file.cpp 's/open(path, O_RDONLY | O_BINARY)/open(path, O_RDONLY)/'
