@@ -2,7 +2,9 @@
 #include "handoff.h"
 
 #include <stdio.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #ifdef NOUGHTS_CONSOLE_HANDOFF
 #include <fcntl.h>
 #include <pthread.h>
@@ -41,6 +43,11 @@ int handOff()
     pthread_kill_other_threads_np();
     closeFilesOnExec();
 #endif
+#ifdef _WIN32
+    // No menu to hand over to: the program ends, as on a Linux desktop
+    // where the menu program is missing.
+    return 1;
+#else
     // The video mode, joystick and pictures are left as they are: the new
     // process image takes the device over.
     if (chdir("/usr/gp2x") != 0) {
@@ -49,4 +56,5 @@ int handOff()
     fflush(stdout);
     execl("/usr/gp2x/gp2xmenu", "/usr/gp2x/gp2xmenu", static_cast<char*>(NULL));
     return 1;
+#endif
 }

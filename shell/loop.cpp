@@ -6,6 +6,9 @@
 #endif
 #include "frame.h"
 #include "pad.h"
+#ifdef NOUGHTS_PRESENTER
+#include "presenter.h"
+#endif
 #include "reply.h"
 #include "sound.h"
 
@@ -49,7 +52,11 @@ int runIdleStep(GameState& state)
         runReply(state);
     updateVolume(state);
     drawFrame(state);
+#ifdef NOUGHTS_PRESENTER
+    presentFrame(state.screen);
+#else
     SDL_Flip(state.screen);
+#endif
     return state.quitRequested ? 0 : 1;
 }
 
@@ -77,7 +84,8 @@ int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event&
 #ifdef NOUGHTS_DESKTOP_INPUT
     if (isFullScreenKey(event, input.returnSwitched)) {
         // SDL's own switch keeps the screen surface, so nothing of the game changes.
-        if (event.type == SDL_KEYDOWN)
+        // The presenter's switch keeps the frame the game draws into.
+        if (event.type == SDL_KEYDOWN && !switchPresentedFullScreen())
             SDL_WM_ToggleFullScreen(state.screen);
         return 0;
     }

@@ -8,6 +8,12 @@
 #include "handoff.h"
 #include "loop.h"
 #include "picture_file.h"
+#ifdef NOUGHTS_PRESENTER
+#include "presenter.h"
+#endif
+#ifdef _WIN32
+#include "program_folder.h"
+#endif
 #include "sound.h"
 #include "startup.h"
 
@@ -15,6 +21,13 @@ int main(int, char**)
 {
     GameState state = {};
 
+#ifdef _WIN32
+    // A Windows player starts the game from anywhere: data/ is beside it.
+    enterProgramFolder();
+#endif
+#ifdef NOUGHTS_PRESENTER
+    startPresenter();
+#endif
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "SDL could not be initialized: %s\n", SDL_GetError());
         return 1;
@@ -36,7 +49,11 @@ int main(int, char**)
     SDL_Surface* icon = loadPicture("data/icon.png");
     if (icon != NULL)
         SDL_WM_SetIcon(icon, NULL);
+#ifdef NOUGHTS_PRESENTER
+    state.screen = openPresentedScreen();
+#else
     state.screen = openScreen();
+#endif
     if (state.screen == NULL) {
         fprintf(stderr, "SDL could not set videomode 320x240: %s\n", SDL_GetError());
         return 1;

@@ -3,6 +3,9 @@
 
 #include "layout.h"
 #include "pad.h"
+#ifdef NOUGHTS_PRESENTER
+#include "presenter.h"
+#endif
 
 // The column or row a screen coordinate falls in, or -1 off the board.
 static int lineAt(int coordinate)
@@ -60,7 +63,11 @@ static int moveTo(int cell, SDL_Event out[], int count)
 
 static int leftButtonUp(Pointer& pointer, const GameState& state, const SDL_Event& event, SDL_Event out[])
 {
+#ifdef NOUGHTS_PRESENTER
+    int cell = cellAtWindowPoint(event.button.x, event.button.y);
+#else
     int cell = cellAtPoint(event.button.x, event.button.y);
+#endif
     int pressedCell = pointer.pressedCell;
     pointer.pressedCell = NO_CELL;
     if (cell != pressedCell)
@@ -79,7 +86,11 @@ int mapPointer(Pointer& pointer, const GameState& state, const SDL_Event& event,
     int up = event.type == SDL_MOUSEBUTTONUP;
     int button = down || up ? event.button.button : 0;
     if (down && button == SDL_BUTTON_LEFT) {
+#ifdef NOUGHTS_PRESENTER
+        pointer.pressedCell = cellAtWindowPoint(event.button.x, event.button.y);
+#else
         pointer.pressedCell = cellAtPoint(event.button.x, event.button.y);
+#endif
         if (pointer.pressedCell != NO_CELL)
             return 0;
     }

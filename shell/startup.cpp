@@ -6,6 +6,9 @@
 
 #include "layout.h"
 #include "picture_file.h"
+#ifdef NOUGHTS_PRESENTER
+#include "presenter.h"
+#endif
 #include "sound.h"
 
 static SDL_Rect rectangle(int x, int y, int width, int height)
@@ -74,6 +77,10 @@ int startGame(GameState& state, const char* folder)
     startFreshGame(state);
     SDL_UpperBlit(state.backgroundImage, NULL, state.screen, &state.backgroundRect);
     SDL_UpperBlit(state.cursorImage, NULL, state.screen, &state.cursorRect);
+#ifdef NOUGHTS_PRESENTER
+    presentFrame(state.screen);
+#else
     SDL_Flip(state.screen);
+#endif
     return 1;
 }

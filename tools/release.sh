@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the Debian package, the homepage's screenshot and SHA256SUMS.
+# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the Windows zip, the Debian package, the homepage's screenshot and SHA256SUMS.
 #
 # Usage: tools/release.sh
 #
@@ -10,6 +10,8 @@
 #   noughts_VERSION.tar.xz       (dpkg-buildpackage; a native package's own tarball)
 #   noughts-gp2x.zip             the console's zip: build-gp2x/noughts-gp2x.zip,
 #                                made by tools/gp2x-build.sh when missing
+#   noughts-windows.zip          the Windows zip: build-windows/noughts-windows.zip,
+#                                made by tools/windows-build.sh
 #   noughts_VERSION_ARCH.deb     the desktop package (tools/deb-build.sh, nocheck:
 #                                the test command's deb stage runs the tests)
 #   screenshot.png               docs/screenshot.png at twice the screen, sharp: the
@@ -51,6 +53,13 @@ if [ ! -f build-gp2x/noughts-gp2x.zip ]; then
 fi
 [ -f build-gp2x/noughts-gp2x.zip ] || die "tools/gp2x-build.sh made no build-gp2x/noughts-gp2x.zip"
 cp build-gp2x/noughts-gp2x.zip "$OUT/"
+
+echo "== the Windows zip"
+# Always made again: with its libraries kept it takes seconds, and the zip
+# then holds this commit's game (the same bytes as any build of it).
+sh tools/windows-build.sh
+[ -f build-windows/noughts-windows.zip ] || die "tools/windows-build.sh made no build-windows/noughts-windows.zip"
+cp build-windows/noughts-windows.zip "$OUT/"
 
 echo "== the homepage's screenshot, twice the screen"
 convert docs/screenshot.png -sample 200% -strip -define png:exclude-chunks=date,time "$OUT/screenshot.png"

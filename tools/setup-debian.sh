@@ -22,13 +22,16 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 # its fresh Debian 12; the armel build (GoogleTest's sources, built for ARM);
 # the console build; the full-system console test (the emulated board,
 # Debian's kernel source and what building it needs, a FAT card image made
-# without mounting, and the sound analysis).
+# without mounting, and the sound analysis); the Windows edition (mingw-w64,
+# its posix-thread C++ library for GoogleTest,
+# wine to run it, icoutils for its icon).
 EXTRA_PACKAGES="
   libbenchmark-dev valgrind
   git lintian appstream desktop-file-utils man-db debootstrap
   googletest g++-arm-linux-gnueabi qemu-user gdb-multiarch
   gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch zip unzip file
   qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
+  g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 icoutils
 "
 
 MODE=${1:-}

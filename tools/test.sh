@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build and the console build under emulation, in user mode and on a real ARM kernel.
+# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build, the Windows edition under wine and the console build under emulation, in user mode and on a real ARM kernel.
 #
 # Each stage is timed; the times of this run go to build/figures/test-stages.txt
 # (which build folders were kept from an earlier run, then one line a stage,
@@ -17,7 +17,7 @@ FIGURES=$ROOT/build/figures/test-stages.txt
 # times differ by minutes (the console toolchain, the libraries and the guest
 # kernel are reused when kept, and so is the deb stage's Debian root).
 KEPT=""
-for folder in build build-sanitize build-deb build-deb-root build-armel build-gp2x build-gp2x-system; do
+for folder in build build-sanitize build-deb build-deb-root build-armel build-windows build-gp2x build-gp2x-system; do
   [ -d "$folder" ] && KEPT="$KEPT $folder"
 done
 RUN_BEGIN=$(date +%s)
@@ -63,6 +63,11 @@ stage_armel() {
   sh tools/stages/armel.sh
 }
 
+stage_windows() {
+  echo "== Windows edition: noughts.exe from Debian's sources under wine, and the frame presenter on the classic SDL 1.2, with planted faults it must catch"
+  sh tools/stages/windows.sh --prove-it-fails
+}
+
 stage_gp2x_user() {
   echo "== console build (old ABI, ARMv4T, static) under qemu-arm -cpu ti925t"
   sh tools/stages/gp2x-user.sh
@@ -78,6 +83,7 @@ run_stage plain stage_plain
 run_stage sanitized stage_sanitized
 run_stage deb stage_deb
 run_stage armel stage_armel
+run_stage windows stage_windows
 run_stage gp2x-user stage_gp2x_user
 run_stage gp2x-system stage_gp2x_system
 

@@ -162,8 +162,9 @@ require_tools() { # command...
   done
 }
 
-# Starts an Xvfb on a display number it picks itself; sets DISPLAY. Its log
-# and display file go to $OUT. When it cannot, it says why and finishes.
+# Starts an Xvfb on a display number it picks itself (its screen XVFB_SCREEN,
+# 640x480x24 unless set); sets DISPLAY. Its log and display file go to $OUT.
+# When it cannot, it says why and finishes.
 start_xvfb() {
   local displayfile="$OUT/xvfb.display"
   rm -f "$displayfile"
@@ -181,7 +182,7 @@ start_xvfb() {
     finish
   fi
   flock -w 60 9 || { fail "another test's Xvfb held the start for a minute (lock $lock)"; finish; }
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
   XVFB_PID=$!
   PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
   # Tested in an if, so that a caller under set -e hears why it stops.
@@ -285,7 +286,7 @@ expect_frame() { # name item...
   local expected="$OUT/expected-$name.png" shot="$OUT/shot-$name.png" count=none tries=75
   compose_frame "$expected" "$@"
   while [ "$tries" -gt 0 ]; do
-    if import -window "$WINDOW" "PNG24:$shot" 2>/dev/null; then
+    if timeout 10 import -window "$WINDOW" "PNG24:$shot" 2>/dev/null; then
       count=$(differing_pixels "$shot" "$expected")
       if [ "$count" -le "$TOLERANCE" ] 2>/dev/null; then
         echo "frame $name: matches ($count pixels differ)"
