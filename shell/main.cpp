@@ -5,7 +5,11 @@
 #include <string.h>
 
 #include "game_state.h"
+#ifdef __EMSCRIPTEN__
+#include "browser_loop.h"
+#else
 #include "handoff.h"
+#endif
 #include "loop.h"
 #include "picture_file.h"
 #include "sound.h"
@@ -13,7 +17,12 @@
 
 int main(int, char**)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser runs the loop after main has returned: the state outlives it.
+    static GameState state;
+#else
     GameState state = {};
+#endif
 
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "SDL could not be initialized: %s\n", SDL_GetError());
@@ -52,8 +61,15 @@ int main(int, char**)
 
     // A picture that does not load sends the player back to the menu rather
     // than on to a crash at the first blit.
+#ifdef __EMSCRIPTEN__
+    if (!startGame(state, "data"))
+        return endInBrowser();
+    runBrowserLoop(state);
+    return 0;
+#else
     if (!startGame(state, "data"))
         return handOff();
     runLoop(state);
     return handOff();
+#endif
 }
