@@ -1,6 +1,11 @@
-# The console's zlib: Debian's zlib source, static.
+# zlib from Debian's zlib source, static: the same steps for every target.
 # shellcheck shell=sh
-# Sourced by tools/gp2x/libs.sh, which sets the toolchain, the versions and the helpers.
+# Sourced by tools/libs/build.sh, which sets TARGET, the toolchain, the versions and the helpers;
+# the options that differ by target are in the `case $TARGET` block.
+case $TARGET in
+  gp2x | windows) ;;
+  *) no_branch zlib ;;
+esac
 KEY=$(echo "zlib $ZLIB_VERSION" | key_of)
 if ! stamp_ok zlib "$KEY" zlib; then
   echo "== zlib $ZLIB_VERSION"

@@ -1,6 +1,11 @@
-# The console's SDL_mixer: Debian's sdl-mixer1.2 source, static, WAV music only.
+# SDL_mixer from Debian's sdl-mixer1.2 source, static, WAV music only: the same options for every target.
 # shellcheck shell=sh
-# Sourced by tools/gp2x/libs.sh, which sets the toolchain, the versions and the helpers.
+# Sourced by tools/libs/build.sh, which sets TARGET, the toolchain, the versions and the helpers;
+# the options that differ by target are in the `case $TARGET` block.
+case $TARGET in
+  gp2x | windows) ;;
+  *) no_branch mixer ;;
+esac
 MIXER_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static
   --disable-sdltest --disable-dependency-tracking
   --enable-music-wave --disable-music-cmd
