@@ -19,9 +19,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(PKG_CONFIG_ARGN --static)
 
-# The page itself is the program: noughts.html, with noughts.js, noughts.wasm
+# The page itself is the program (shell/CMakeLists.txt names it noughts.html), with noughts.js, noughts.wasm
 # and noughts.data (the pictures and the tune) beside it.
-set(CMAKE_EXECUTABLE_SUFFIX ".html")
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti")
 # --shell-file: the project's page. -sMINIFY_HTML=0: Debian's emscripten 3.1.6
 # stops in its HTML minifier with a Python TypeError otherwise.

@@ -10,7 +10,7 @@
 EM_JS(void, showEndState, (void), {
     if (Module['gameEnded'])
         Module['gameEnded']();
-});
+})
 
 struct BrowserLoop {
     GameState* state;
