@@ -11,6 +11,9 @@ Usage: page_driver.py SCRIPT OUT
             click X Y                a left click at the game's screen point X, Y
             wheel up|down            one notch of the mouse wheel over the canvas
             button ID                a click on the page's button #ID
+            pad N                    press and release button N (the W3C standard
+                                     mapping's numbers) of a stand-in gamepad the
+                                     page's navigator.getGamepads() then reports
             full-screen              the canvas must fill more of the screen than
                                      twice its size (in the browser's full screen)
             sound-at FRAMES          wait until the audio driver has mixed FRAMES
@@ -224,6 +227,25 @@ def step(page, out, words, figures):
         page.mouse("mousePressed", x, y, button="left", clickCount=1)
         page.mouse("mouseReleased", x, y, button="left", clickCount=1)
         return "button %s" % words[1]
+    if kind == "pad":
+        # Held for two animation frames, then let go for two: the game reads
+        # the pad once a frame, so it sees both.
+        page.js("""(async function () {
+            if (!window.standInPad) {
+                window.standInPad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, function () { return { pressed: false, value: 0 }; }) };
+                navigator.getGamepads = function () { return [window.standInPad]; };
+            }
+            var frames = function () { return new Promise(function (r) {
+                requestAnimationFrame(function () { requestAnimationFrame(r); }); }); };
+            var button = window.standInPad.buttons[%d];
+            button.pressed = true; button.value = 1;
+            await frames();
+            button.pressed = false; button.value = 0;
+            await frames();
+            return true;
+        })()""" % int(words[1]))
+        return "pad button %s" % words[1]
     if kind == "full-screen":
         page.wait("the browser's full screen", "document.fullscreenElement !== null")
         width = page.wait("the canvas to fill the full screen",

@@ -8,7 +8,8 @@
 # The site is served from a folder below the server's root (the page must
 # work at any path) by python3's http.server on a free port. Steps run by
 # tests/web/page_driver.py: the first frame; a game by keys (the keypad
-# among them); the volume by keys and the wheel; a new game; a game by
+# among them); the volume by keys and the wheel; a new game; a stand-in
+# gamepad's d-pad and triggers; a game by
 # clicks; full screen by the page's button, where a click still lands on its
 # cell; the music's first seconds at two volume levels, held against the
 # tune by tests/gp2x/system_sound.py; Escape and the page's end state with
@@ -70,6 +71,13 @@ write_script() { # url
   frame wheel-down "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 4"
   steps "wheel up" "key Backspace"
   frame new-game "pen 2 0" "bar 5"
+  # A gamepad in the standard mapping: the d-pad moves, the triggers set the volume.
+  steps "pad 13"
+  frame pad-down "pen 2 1" "bar 5"
+  steps "pad 7"
+  frame pad-louder "pen 2 1" "bar 6"
+  steps "pad 6"
+  frame pad-quieter "pen 2 1" "bar 5"
   # A game by clicks: a click on a cell moves the pen there and places.
   steps "click $(cell_x 0) $(cell_x 0)"
   frame click-placed "x 0 0" "o 0 1" "pen 0 0" "bar 5"
@@ -182,6 +190,8 @@ plant keys-ignored noughts.js 's/"keydown"/"keydown-planted"/g' \
   '^FAIL: frame reply: [0-9]+ pixels differ'
 plant clicks-unscaled noughts.js 's/HEAPF64\[width>>3\]=rect\.width;HEAPF64\[height>>3\]=rect\.height;/HEAPF64[width>>3]=320;HEAPF64[height>>3]=240;/' \
   '^FAIL: frame click-placed: [0-9]+ pixels differ'
+plant pad-unmapped noughts.js "s/mapping *=== *[\"']standard[\"']/mapping === 'planted'/" \
+  '^FAIL: frame pad-down: [0-9]+ pixels differ'
 plant full-screen-unfitted index.html 's/var full = document.fullscreenElement === box;/var full = false;/' \
   '^FAIL: waited 15 s for the canvas to fill the full screen'
 plant music-plays-on noughts.js 's/audio\.context\.close\(\);?//' \
