@@ -9,6 +9,8 @@ Usage: page_driver.py SCRIPT OUT
                                      OUT/shot-NAME.png
             key CODE                 press and release a key (KeyboardEvent.code)
             click X Y                a left click at the game's screen point X, Y
+            tap X Y                  a one-finger touch and its release at the
+                                     game's screen point X, Y
             wheel up|down            one notch of the mouse wheel over the canvas
             button ID                a click on the page's button #ID
             pad N                    press and release button N (the W3C standard
@@ -217,6 +219,14 @@ def step(page, out, words, figures):
         page.mouse("mousePressed", x, y, button="left", clickCount=1)
         page.mouse("mouseReleased", x, y, button="left", clickCount=1)
         return "click at %s,%s (page %.0f,%.0f)" % (words[1], words[2], x, y)
+    if kind == "tap":
+        x, y = page.screen_to_page(int(words[1]), int(words[2]))
+        if not getattr(page, "touch", False):
+            page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+            page.touch = True
+        page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        return "tap at %s,%s (page %.0f,%.0f)" % (words[1], words[2], x, y)
     if kind == "wheel":
         x, y = page.screen_to_page(160, 120)
         page.mouse("mouseWheel", x, y, deltaX=0, deltaY=-100 if words[1] == "up" else 100)

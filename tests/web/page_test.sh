@@ -9,7 +9,7 @@
 # work at any path) by python3's http.server on a free port. Steps run by
 # tests/web/page_driver.py: the first frame; a game by keys (the keypad
 # among them); the volume by keys and the wheel; a new game; a stand-in
-# gamepad's d-pad and triggers; a game by
+# gamepad's d-pad and triggers; taps by the F-200's rule; a game by
 # clicks; full screen by the page's button, where a click still lands on its
 # cell; the music's first seconds at two volume levels, held against the
 # tune by tests/gp2x/system_sound.py; Escape and the page's end state with
@@ -78,9 +78,13 @@ write_script() { # url
   frame pad-louder "pen 2 1" "bar 6"
   steps "pad 6"
   frame pad-quieter "pen 2 1" "bar 5"
+  # A touch is the F-200's tap: the first on a cell moves the pen there, the
+  # second on the pen's cell places.
+  steps "tap $(cell_x 0) $(cell_x 0)"
+  frame tap-moved "pen 0 0" "bar 5"
+  steps "tap $(cell_x 0) $(cell_x 0)"
+  frame tap-placed "x 0 0" "o 0 1" "pen 0 0" "bar 5"
   # A game by clicks: a click on a cell moves the pen there and places.
-  steps "click $(cell_x 0) $(cell_x 0)"
-  frame click-placed "x 0 0" "o 0 1" "pen 0 0" "bar 5"
   steps "click $(cell_x 0) $(cell_x 2)"
   frame click-second "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 5"
   steps "click $(cell_x 1) $(cell_x 1)"
@@ -189,7 +193,7 @@ echo "== planted faults, each refused with its own message"
 plant keys-ignored noughts.js 's/"keydown"/"keydown-planted"/g' \
   '^FAIL: frame reply: [0-9]+ pixels differ'
 plant clicks-unscaled noughts.js 's/HEAPF64\[width>>3\]=rect\.width;HEAPF64\[height>>3\]=rect\.height;/HEAPF64[width>>3]=320;HEAPF64[height>>3]=240;/' \
-  '^FAIL: frame click-placed: [0-9]+ pixels differ'
+  '^FAIL: frame (tap-moved|click-second): [0-9]+ pixels differ'
 plant pad-unmapped noughts.js "s/mapping *=== *[\"']standard[\"']/mapping === 'planted'/" \
   '^FAIL: frame pad-down: [0-9]+ pixels differ'
 plant full-screen-unfitted index.html 's/var full = document.fullscreenElement === box;/var full = false;/' \
