@@ -26,6 +26,7 @@ EXTRA_PACKAGES="
   googletest g++-arm-linux-gnueabi qemu-user gdb-multiarch
   gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch zip unzip file
   qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
+  emscripten chromium python3-websocket
 "
 
 MODE=${1:-}
