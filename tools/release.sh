@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the Debian package, the homepage's screenshot and SHA256SUMS.
+# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the browser edition's zip, the Debian package, the homepage's screenshot and SHA256SUMS.
 #
 # Usage: tools/release.sh
 #
@@ -10,6 +10,8 @@
 #   noughts_VERSION.tar.xz       (dpkg-buildpackage; a native package's own tarball)
 #   noughts-gp2x.zip             the console's zip: build-gp2x/noughts-gp2x.zip,
 #                                made by tools/gp2x-build.sh when missing
+#   noughts-web.zip              the browser edition: build-web/noughts-web.zip,
+#                                made by tools/web-build.sh (reusing its libraries)
 #   noughts_VERSION_ARCH.deb     the desktop package (tools/deb-build.sh, nocheck:
 #                                the test command's deb stage runs the tests)
 #   screenshot.png               docs/screenshot.png at twice the screen, sharp: the
@@ -51,6 +53,13 @@ if [ ! -f build-gp2x/noughts-gp2x.zip ]; then
 fi
 [ -f build-gp2x/noughts-gp2x.zip ] || die "tools/gp2x-build.sh made no build-gp2x/noughts-gp2x.zip"
 cp build-gp2x/noughts-gp2x.zip "$OUT/"
+
+echo "== the browser edition's zip"
+# Always linked again: it is quick with the libraries kept, and the zip
+# names the commit it was built from.
+sh tools/web-build.sh
+[ -f build-web/noughts-web.zip ] || die "tools/web-build.sh made no build-web/noughts-web.zip"
+cp build-web/noughts-web.zip "$OUT/"
 
 echo "== the homepage's screenshot, twice the screen"
 convert docs/screenshot.png -sample 200% -strip -define png:exclude-chunks=date,time "$OUT/screenshot.png"
