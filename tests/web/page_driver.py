@@ -24,6 +24,8 @@ Usage: page_driver.py SCRIPT OUT
                                      sample frames and write them to FILE as a WAV
             ended                    the page's end state is shown, the music
                                      stopped (its Web Audio context closed)
+            again                    the end state's "Play again" loads the page
+                                     afresh, up to its first frame
             figures FILE             the page's weight and time to first frame
                                      go to FILE as "name value" lines
   OUT     the folder for the shots and chromium's files
@@ -280,6 +282,13 @@ def step(page, out, words, figures):
         if state != "closed":
             raise Failed("the end state shows, but the music's Web Audio context is %s, not closed" % state)
         return "ended: the end state shows and the music stopped"
+    if kind == "again":
+        # The old page's mark goes with it: only a new page lacks it.
+        page.js("window.noughtsOldPage = true")
+        step(page, out, ["button", "again"], figures)
+        page.wait("the page to start again",
+                  "window.noughtsOldPage === undefined && window.noughtsFirstFrame !== undefined")
+        return "again: the page started afresh"
     if kind == "figures":
         weight = page.js("performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))"
                          ".reduce(function(s,e){return s + (e.encodedBodySize || 0);}, 0)")

@@ -13,7 +13,8 @@
 # clicks; full screen by the page's button, where a click still lands on its
 # cell; the music's first seconds at two volume levels, held against the
 # tune by tests/gp2x/system_sound.py; Escape and the page's end state with
-# the music stopped. Any uncaught exception in the page fails.
+# the music stopped, and its "Play again" back to a first frame. Any
+# uncaught exception in the page fails.
 #
 # --prove-it-fails then runs the same steps on copies of the site, each with
 # one planted fault, and requires each to fail with its own message.
@@ -37,6 +38,8 @@ DATA=$OUT/data
 mkdir -p "$DATA"
 cp "$ROOT"/data/*.png "$DATA/"
 cp "$ROOT/data/desktop/bg.png" "$DATA/bg.png"
+# Read by compose_frame (tests/outside/lib.sh): the canvas reads back at the screen's own size.
+# shellcheck disable=SC2034
 FRAME_SCALE=1
 
 # The centre of a cell, in the game's screen pixels.
@@ -94,7 +97,8 @@ write_script() { # url
   steps "click $(cell_x 2) $(cell_x 0)"
   frame full-screen-won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
   steps "key F11"
-  steps "key Escape" "ended" "figures $OUT/page-figures.txt"
+  steps "key Escape" "ended" "figures $OUT/page-figures.txt" "again"
+  frame again "pen 0 0" "bar 5"
 }
 
 # The music: the first seconds at the first level, then quieter.
@@ -134,7 +138,7 @@ play() { # site name
   return $status
 }
 
-echo "== the page played by keys, clicks and the wheel, in full screen, to its end"
+echo "== the page played by keys, a gamepad, taps, clicks and the wheel, in full screen, to its end and again"
 if play "$SITE" play; then
   sed 's/^/  /' "$OUT/play.log"
 else
@@ -202,6 +206,8 @@ plant music-plays-on noughts.js 's/audio\.context\.close\(\);?//' \
   '^FAIL: the end state shows, but the music.s Web Audio context is running, not closed'
 plant no-end-state index.html "s/document.getElementById\('ended'\).hidden = false;//" \
   "^FAIL: waited 15 s for the page's end state"
+plant no-play-again index.html 's/location\.reload\(\);//' \
+  '^FAIL: waited 15 s for the page to start again'
 plant uncaught-exception index.html "s/^( *)fit\(\);\$/\1fit(); setTimeout(function () { throw new Error('planted fault'); }, 2000);/" \
   '^FAIL: uncaught exception in the page: Error: planted fault'
 
