@@ -1,6 +1,10 @@
 // The loop in a browser: the loop's step once per animation frame, and the page's end state after a quit.
 #include "browser_loop.h"
 
+// Built only by the browser build (shell/CMakeLists.txt); the host's C++98
+// check of every game source sees nothing here, and the web stage runs the
+// same check with em++.
+#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
 #include "loop.h"
@@ -48,3 +52,5 @@ int endInBrowser()
     showEndState();
     return 1;
 }
+
+#endif

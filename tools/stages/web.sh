@@ -5,9 +5,11 @@
 # Builds with tools/web-build.sh in build-web/ (reused when kept), then:
 #   1. the site's weight (at most 4 MB) and the zip made again from a fresh
 #      link of the game, byte for byte the same
-#   2. tests/gp2x/rules_check.sh --web: the rules against the reference on
+#   2. tests/cxx98_check.sh with em++: the game's code, the browser's loop
+#      among it, as C++98 without the C++ runtime library
+#   3. tests/gp2x/rules_check.sh --web: the rules against the reference on
 #      every board, built with em++ and run under node (and its planted faults)
-#   3. tests/web/page_test.sh: the page served from 127.0.0.1 in headless
+#   4. tests/web/page_test.sh: the page served from 127.0.0.1 in headless
 #      chromium (and its planted faults)
 # Writes build-web/figures.txt: the page's weight and its time to the first frame.
 set -eu
@@ -32,6 +34,13 @@ rm -rf "$BUILD/game"
 sh tools/web-build.sh "$BUILD" > "$BUILD/second-build.log" 2>&1 || { cat "$BUILD/second-build.log"; die "the second browser build failed"; }
 [ "$(sha256sum < "$BUILD/noughts-web.zip")" = "$FIRST" ] ||
   die "two builds of the same tree gave different zips (build-web/noughts-web.zip)"
+
+echo "== the game's own code as C++98 without the C++ runtime, with em++"
+# The host's check (ctest's cxx98.game_sources) sees the browser's own loop
+# empty; this one compiles it, and every other game source, as the page does.
+sh tests/cxx98_check.sh "$ROOT" "$BUILD/cxx98" emnm em++ -I"$BUILD/prefix/include/SDL" -D_GNU_SOURCE=1 \
+  > "$BUILD/cxx98.log" 2>&1 || { cat "$BUILD/cxx98.log"; die "the game's code is not C++98 without the C++ runtime under em++"; }
+tail -n 1 "$BUILD/cxx98.log"
 
 echo "== the rules under node"
 # shellcheck disable=SC2086
