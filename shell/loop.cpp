@@ -81,6 +81,12 @@ int buildPointerRule()
 int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event& event,
                       SDL_Event out[DISPATCH_EVENTS_MAX])
 {
+#ifdef __EMSCRIPTEN__
+    // The page's touches come as device 1's left button (browser/sdl/): they
+    // play by the handheld's tap, the mouse by the desktop's click.
+    if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+        input.pointer.rule = event.button.which == 1 ? POINTER_TAP : POINTER_CLICK;
+#endif
 #ifdef NOUGHTS_DESKTOP_INPUT
     if (isFullScreenKey(event, input.returnSwitched)) {
         // SDL's own switch keeps the screen surface, so nothing of the game changes.
@@ -115,24 +121,26 @@ int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX])
 #endif
 }
 
+int runLoopStep(GameState& state, LoopInput& input)
+{
+    SDL_Event event;
+    SDL_Event events[DISPATCH_EVENTS_MAX];
+    while (SDL_PollEvent(&event)) {
+        int count = eventsForDispatch(input, state, event, events);
+        for (int i = 0; i < count; i++)
+            handleEvent(state, events[i]);
+    }
+    int count = eventsBeforeIdleStep(input, events);
+    for (int i = 0; i < count; i++)
+        handleEvent(state, events[i]);
+    return runIdleStep(state);
+}
+
 void runLoop(GameState& state)
 {
     LoopInput input;
     startLoopInput(input, buildPointerRule());
     // No timer and no sleep: events are drained, then a frame, flat out.
-    for (;;) {
-        SDL_Event event;
-        SDL_Event events[DISPATCH_EVENTS_MAX];
-        if (SDL_PollEvent(&event)) {
-            int count = eventsForDispatch(input, state, event, events);
-            for (int i = 0; i < count; i++)
-                handleEvent(state, events[i]);
-            continue;
-        }
-        int count = eventsBeforeIdleStep(input, events);
-        for (int i = 0; i < count; i++)
-            handleEvent(state, events[i]);
-        if (!runIdleStep(state))
-            return;
+    while (runLoopStep(state, input)) {
     }
 }

@@ -46,8 +46,11 @@ int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event&
 // desktop, a change of the gamepad's direction still to take effect.
 int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX]);
 
-// Handles every waiting event as above, and runs one idle step whenever the
-// queue is empty, until a quit was requested.
+// Handles every waiting event as above, then runs one idle step. Returns 0
+// when a quit was requested, else 1. The browser runs it once a frame.
+int runLoopStep(GameState& state, LoopInput& input);
+
+// Runs the step above over and over until a quit was requested.
 void runLoop(GameState& state);
 
 #endif

@@ -5,7 +5,11 @@
 #include <string.h>
 
 #include "game_state.h"
+#ifdef __EMSCRIPTEN__
+#include "browser_loop.h"
+#else
 #include "handoff.h"
+#endif
 #include "loop.h"
 #include "picture_file.h"
 #ifdef NOUGHTS_PRESENTER
@@ -19,7 +23,12 @@
 
 int main(int, char**)
 {
+#ifdef __EMSCRIPTEN__
+    // The browser runs the loop after main has returned: the state outlives it.
+    static GameState state;
+#else
     GameState state = {};
+#endif
 
 #ifdef _WIN32
     // A Windows player starts the game from anywhere: data/ is beside it.
@@ -69,8 +78,15 @@ int main(int, char**)
 
     // A picture that does not load sends the player back to the menu rather
     // than on to a crash at the first blit.
+#ifdef __EMSCRIPTEN__
+    if (!startGame(state, "data"))
+        return endInBrowser();
+    runBrowserLoop(state);
+    return 0;
+#else
     if (!startGame(state, "data"))
         return handOff();
     runLoop(state);
     return handOff();
+#endif
 }

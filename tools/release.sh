@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the Windows zip, the Debian package, the homepage's screenshot and SHA256SUMS.
+# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the Windows zip, the browser edition's zip, the Debian package, the homepage's screenshot and SHA256SUMS.
 #
 # Usage: tools/release.sh
 #
@@ -12,6 +12,8 @@
 #                                made by tools/gp2x-build.sh when missing
 #   noughts-windows.zip          the Windows zip: build-windows/noughts-windows.zip,
 #                                made by tools/windows-build.sh
+#   noughts-web.zip              the browser edition: build-web/noughts-web.zip,
+#                                made by tools/web-build.sh (reusing its libraries)
 #   noughts_VERSION_ARCH.deb     the desktop package (tools/deb-build.sh, nocheck:
 #                                the test command's deb stage runs the tests)
 #   screenshot.png               docs/screenshot.png at twice the screen, sharp: the
@@ -60,6 +62,13 @@ echo "== the Windows zip"
 sh tools/windows-build.sh
 [ -f build-windows/noughts-windows.zip ] || die "tools/windows-build.sh made no build-windows/noughts-windows.zip"
 cp build-windows/noughts-windows.zip "$OUT/"
+
+echo "== the browser edition's zip"
+# Always linked again: it is quick with the libraries kept, and the zip
+# names the commit it was built from.
+sh tools/web-build.sh
+[ -f build-web/noughts-web.zip ] || die "tools/web-build.sh made no build-web/noughts-web.zip"
+cp build-web/noughts-web.zip "$OUT/"
 
 echo "== the homepage's screenshot, twice the screen"
 convert docs/screenshot.png -sample 200% -strip -define png:exclude-chunks=date,time "$OUT/screenshot.png"

@@ -32,6 +32,7 @@ EXTRA_PACKAGES="
   gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch zip unzip file
   qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 icoutils
+  emscripten chromium python3-websocket
 "
 
 MODE=${1:-}

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build, the Windows edition under wine and the console build under emulation, in user mode and on a real ARM kernel.
+# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build, the Windows edition under wine, the browser edition in headless chromium and the console build under emulation, in user mode and on a real ARM kernel.
 #
 # Each stage is timed; the times of this run go to build/figures/test-stages.txt
 # (which build folders were kept from an earlier run, then one line a stage,
@@ -17,7 +17,7 @@ FIGURES=$ROOT/build/figures/test-stages.txt
 # times differ by minutes (the console toolchain, the libraries and the guest
 # kernel are reused when kept, and so is the deb stage's Debian root).
 KEPT=""
-for folder in build build-sanitize build-deb build-deb-root build-armel build-windows build-gp2x build-gp2x-system; do
+for folder in build build-sanitize build-deb build-deb-root build-armel build-windows build-gp2x build-gp2x-system build-web; do
   [ -d "$folder" ] && KEPT="$KEPT $folder"
 done
 RUN_BEGIN=$(date +%s)
@@ -78,12 +78,18 @@ stage_gp2x_system() {
   sh tools/stages/gp2x-system.sh --prove-it-fails
 }
 
+stage_web() {
+  echo "== browser edition: built with emscripten, the rules under node, the page in headless chromium, and planted faults it must catch"
+  sh tools/stages/web.sh --prove-it-fails
+}
+
 run_stage set-up stage_setup
 run_stage plain stage_plain
 run_stage sanitized stage_sanitized
 run_stage deb stage_deb
 run_stage armel stage_armel
 run_stage windows stage_windows
+run_stage web stage_web
 run_stage gp2x-user stage_gp2x_user
 run_stage gp2x-system stage_gp2x_system
 

@@ -2,6 +2,10 @@
 # Builds the rules' exhaustive comparison with the console toolchain, checks the program, and runs it on an emulated ARMv4T core.
 #
 # Usage: tests/gp2x/rules_check.sh [--prove-it-fails] [BUILD_DIR]   (default: build-gp2x)
+#        tests/gp2x/rules_check.sh --web [--prove-it-fails] [BUILD_DIR]   (default: build-web)
+#
+# With --web the same comparison is built with Debian's emscripten and run
+# under node, as the browser edition's rules are (no binary check there).
 #
 # The program lands in BUILD_DIR/rules-check/. It is refused if
 # tools/gp2x/check-binary.sh refuses it, and fails on any disagreement with the
@@ -14,18 +18,35 @@ set -eu
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
 
+WEB=0
+if [ "${1:-}" = --web ]; then
+  WEB=1
+  shift
+fi
 PROVE=0
 if [ "${1:-}" = --prove-it-fails ]; then
   PROVE=1
   shift
 fi
-BUILD=${1:-$ROOT/build-gp2x}
+if [ $WEB -eq 1 ]; then
+  BUILD=${1:-$ROOT/build-web}
+  CXX=em++
+  # Debian's emscripten finds its JavaScript parser (acorn) only through
+  # NODE_PATH ("Cannot find module 'acorn'" at -O1 and up without it).
+  export NODE_PATH=/usr/share/nodejs
+  # Under node 20, Debian's emscripten 3.1.6 loads the .wasm file with node's
+  # own fetch, which stops with "TypeError: Failed to parse URL from
+  # .../rules_check.wasm"; without it, it reads the file.
+  QEMU="node --no-experimental-fetch"
+  command -v "$CXX" >/dev/null || { echo "rules_check: em++ is missing (tools/setup-debian.sh installs emscripten)" >&2; exit 1; }
+else
+  BUILD=${1:-$ROOT/build-gp2x}
+  CXX=$BUILD/bin/gp2x-g++
+  QEMU="qemu-arm -cpu ti925t"
+  [ -x "$CXX" ] || { echo "rules_check: no console toolchain in $BUILD: run tools/gp2x/toolchain.sh" >&2; exit 1; }
+fi
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
 OUT=$BUILD/rules-check
-CXX=$BUILD/bin/gp2x-g++
-QEMU="qemu-arm -cpu ti925t"
-
-[ -x "$CXX" ] || { echo "rules_check: no console toolchain in $BUILD: run tools/gp2x/toolchain.sh" >&2; exit 1; }
 mkdir -p "$OUT"
 
 # build NAME RULES_DIR: the comparison against the rules in RULES_DIR.
@@ -33,16 +54,18 @@ build() {
   "$CXX" -std=c++17 -O2 -g -Wall -Wextra -Wpedantic -Wshadow -Werror \
     -I"$2" -I"$ROOT/tests" \
     "$ROOT/tests/gp2x/rules_check.cpp" "$ROOT/tests/rules_reference.cpp" "$2/board.cpp" "$2/opponent.cpp" \
-    -o "$OUT/$1"
+    -o "$OUT/$1$EXE"
 }
 
+EXE=
+[ $WEB -eq 0 ] || EXE=.js
 build rules_check "$ROOT/rules"
-if ! "$ROOT/tools/gp2x/check-binary.sh" "$OUT/rules_check" > "$OUT/rules_check.binary-check"; then
+if [ $WEB -eq 0 ] && ! "$ROOT/tools/gp2x/check-binary.sh" "$OUT/rules_check" > "$OUT/rules_check.binary-check"; then
   cat "$OUT/rules_check.binary-check"
   echo "rules_check: the program fails the console binary check"
   exit 1
 fi
-$QEMU "$OUT/rules_check"
+$QEMU "$OUT/rules_check$EXE"
 
 [ $PROVE -eq 1 ] || exit 0
 
@@ -60,7 +83,7 @@ plant() { # name, file, sed script
   # Caught only by the mismatch it plants: a crash or a qemu error would
   # also end the program with a failure, and prove nothing about the check.
   status=0
-  $QEMU "$OUT/rules_check-$1" > "$OUT/rules_check-$1.out" 2>&1 || status=$?
+  $QEMU "$OUT/rules_check-$1$EXE" > "$OUT/rules_check-$1.out" 2>&1 || status=$?
   if [ $status -eq 0 ]; then
     cat "$OUT/rules_check-$1.out"
     echo "rules_check: the comparison passed rules with a planted fault ($1)"

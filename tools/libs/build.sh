@@ -6,6 +6,8 @@
 #                       run by tools/gp2x/libs.sh)
 #              windows  64-bit Windows with Debian's mingw-w64 (default folder
 #                       build-windows; run by tools/windows-build.sh)
+#              web      a browser, with Debian's emscripten (default folder
+#                       build-web; run by tools/web-build.sh)
 #
 # How the parts fit, for adding a target:
 #   tools/libs/targets/TARGET.sh  sourced first, with BUILD_DIR as $1: sets

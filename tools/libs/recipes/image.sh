@@ -8,6 +8,7 @@
 case $TARGET in
   gp2x) IMAGE_BUILD="console build" ;;
   windows) IMAGE_BUILD="Windows build" ;;
+  web) IMAGE_BUILD="browser build" ;;
   *) no_branch image ;;
 esac
 KEY=$( { echo "image"; cat gp2x/image/*; } | key_of sdl libpng)

@@ -4,7 +4,7 @@
 # the options that differ by target are in the `case $TARGET` block.
 case $TARGET in
   gp2x) PNG_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --enable-arm-neon=no --without-binconfigs" ;;
-  windows) PNG_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --without-binconfigs" ;;
+  windows | web) PNG_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --without-binconfigs" ;;
   *) no_branch libpng ;;
 esac
 KEY=$(echo "libpng $PNG_VERSION $PNG_OPTIONS" | key_of zlib)

@@ -1,4 +1,4 @@
-# SDL 1.2 from Debian's libsdl1.2 source, static: on the console with the project's patches and pad driver (framebuffer video, OSS sound, LinuxThreads); on Windows unchanged (GDI video, waveout sound, no stdio redirection).
+# SDL 1.2 from Debian's libsdl1.2 source, static: on the console with the project's patches and pad driver (framebuffer video, OSS sound, LinuxThreads); on Windows unchanged (GDI video, waveout sound, no stdio redirection); in the browser with the project's canvas, Web Audio and gamepad drivers.
 # shellcheck shell=sh
 # Sourced by tools/libs/build.sh, which sets TARGET, the toolchain, the versions and the helpers;
 # the options that differ by target are in the `case $TARGET` block:
@@ -48,6 +48,33 @@ case $TARGET in
       SDL_AUDIO_DRIVER_DUMMY SDL_JOYSTICK_WINMM SDL_THREAD_WIN32 SDL_TIMER_WIN32 SDL_LOADSO_DISABLED
       SDL_CDROM_DISABLED"
     SDL_DRIVERS='WINDIB|DUMMY|WAVEOUT|DISK'
+    ;;
+  web)
+    # The page's canvas, Web Audio and gamepad (browser/sdl/, added by
+    # browser/patches/sdl/); no threads: the page pulls the sound.
+    SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --disable-rpath
+  --enable-video --enable-video-dummy --disable-video-fbcon
+  --disable-video-x11 --without-x --disable-dga --disable-video-dga --disable-video-x11-dgamouse
+  --disable-video-directfb --disable-video-svga --disable-video-ps2gs --disable-video-ps3
+  --disable-video-ggi --disable-video-aalib --disable-video-caca --disable-video-qtopia
+  --disable-video-picogui --disable-video-nanox --disable-video-wscons --disable-video-vgl
+  --disable-video-opengl --disable-osmesa-shared --disable-input-events --disable-input-tslib
+  --enable-audio --enable-diskaudio --enable-dummyaudio --disable-oss
+  --disable-alsa --disable-esd --disable-pulseaudio --disable-arts --disable-nas
+  --disable-threads --enable-timers --enable-joystick --disable-cdrom --disable-loadso --disable-sdl-dlopen
+  --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
+    SDL_OWN=$(echo browser/patches/sdl/*.patch browser/sdl/*)
+    sdl_prepare() {
+      apply_patches libsdl1.2 "$SDL_VERSION" "$SRC/sdl" browser/patches/sdl/*.patch
+      mkdir -p "$SRC/sdl/src/video/canvas" "$SRC/sdl/src/audio/webaudio" "$SRC/sdl/src/joystick/gamepad"
+      cp browser/sdl/SDL_canvasvideo.c "$SRC/sdl/src/video/canvas/"
+      cp browser/sdl/SDL_webaudio.c "$SRC/sdl/src/audio/webaudio/"
+      cp browser/sdl/SDL_gamepad.c "$SRC/sdl/src/joystick/gamepad/"
+    }
+    SDL_WANT="SDL_VIDEO_DRIVER_CANVAS SDL_VIDEO_DRIVER_DUMMY SDL_AUDIO_DRIVER_WEBAUDIO SDL_AUDIO_DRIVER_DISK
+      SDL_AUDIO_DRIVER_DUMMY SDL_JOYSTICK_LINUX SDL_THREADS_DISABLED SDL_TIMER_UNIX SDL_LOADSO_DISABLED
+      SDL_CDROM_DISABLED"
+    SDL_DRIVERS='CANVAS|DUMMY|WEBAUDIO|DISK'
     ;;
   *) no_branch sdl ;;
 esac

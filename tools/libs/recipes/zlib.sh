@@ -3,7 +3,7 @@
 # Sourced by tools/libs/build.sh, which sets TARGET, the toolchain, the versions and the helpers;
 # the options that differ by target are in the `case $TARGET` block.
 case $TARGET in
-  gp2x | windows) ;;
+  gp2x | windows | web) ;;
   *) no_branch zlib ;;
 esac
 KEY=$(echo "zlib $ZLIB_VERSION" | key_of)

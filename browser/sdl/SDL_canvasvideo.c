@@ -1,0 +1,369 @@
+/* The browser's SDL 1.2 video driver: the game's 320x240x16 screen shown in the page's canvas, and the page's keys, mouse and touches as SDL events. */
+/*
+ * Built into Debian's SDL 1.2 source by the browser build (copied into
+ * src/video/canvas/ and listed by browser/patches/sdl/). The screen stays a
+ * plain 5-6-5 surface in memory, as on the console, so blits and raw fills
+ * behave as they do there; only the update turns it into the canvas's RGBA.
+ * The page (browser/index.html) sizes the canvas on screen; this driver only
+ * maps a point on it back to the game's pixels.
+ */
+#include "SDL_config.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "SDL_video.h"
+#include "SDL_mouse.h"
+#include "../SDL_sysvideo.h"
+#include "../SDL_pixels_c.h"
+#include "../../events/SDL_events_c.h"
+
+/* The device, as SDL's drivers name it. */
+#undef _THIS
+#define _THIS SDL_VideoDevice *this
+
+#define CANVASVID_DRIVER_NAME "canvas"
+/* The element the page shows the screen in. */
+#define CANVAS_TARGET "#canvas"
+
+struct SDL_PrivateVideoData {
+	Uint16 *screen;  /* the game's 5-6-5 pixels */
+	Uint8 *rgba;     /* the same, as the canvas takes them */
+	int w, h;
+};
+
+/* Whether the page has a canvas at all: under node there is none, and the
+   dummy driver takes over. */
+EM_JS(int, canvas_present, (void), {
+	return (typeof document !== 'undefined' && document.querySelector('#canvas') !== null) ? 1 : 0;
+});
+
+EM_JS(void, canvas_size, (int w, int h), {
+	var canvas = document.querySelector('#canvas');
+	canvas.width = w;
+	canvas.height = h;
+	if (Module['screenResized']) Module['screenResized']();
+});
+
+EM_JS(void, canvas_put, (const Uint8 *rgba, int w, int h), {
+	var canvas = document.querySelector('#canvas');
+	var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+	canvas.getContext('2d').putImageData(new ImageData(pixels, w, h), 0, 0);
+	if (Module['screenShown']) Module['screenShown']();
+});
+
+/* The page's own switch (browser/index.html): a key's handler may ask for
+   full screen, SDL's later call from the game's loop may not. */
+EM_JS(void, canvas_toggle_full_screen, (void), {
+	if (Module['toggleFullScreen']) Module['toggleFullScreen']();
+});
+
+/* The canvas's size on the page now, for points in CSS pixels. */
+static void css_size(double *w, double *h)
+{
+	if (emscripten_get_element_css_size(CANVAS_TARGET, w, h) != EMSCRIPTEN_RESULT_SUCCESS || *w <= 0 || *h <= 0) {
+		*w = 320;
+		*h = 240;
+	}
+}
+
+static SDL_VideoDevice *current_device;
+
+/* A point on the canvas in CSS pixels, as the game's screen pixel. */
+static void screen_point(long tx, long ty, int *x, int *y)
+{
+	double cw, ch;
+	int w = current_device && current_device->hidden->w ? current_device->hidden->w : 320;
+	int h = current_device && current_device->hidden->h ? current_device->hidden->h : 240;
+	css_size(&cw, &ch);
+	*x = (int)(tx * w / cw);
+	*y = (int)(ty * h / ch);
+	if (*x < 0) *x = 0;
+	if (*y < 0) *y = 0;
+	if (*x >= w) *x = w - 1;
+	if (*y >= h) *y = h - 1;
+}
+
+/* The page's key codes (KeyboardEvent.code: the key's place, whatever Num
+   Lock or the layout says) as SDL's keys. */
+static const struct { const char *code; SDLKey sym; } key_table[] = {
+	{ "ArrowUp", SDLK_UP }, { "ArrowDown", SDLK_DOWN }, { "ArrowLeft", SDLK_LEFT }, { "ArrowRight", SDLK_RIGHT },
+	{ "Space", SDLK_SPACE }, { "Enter", SDLK_RETURN }, { "NumpadEnter", SDLK_KP_ENTER },
+	{ "Escape", SDLK_ESCAPE }, { "Backspace", SDLK_BACKSPACE },
+	{ "PageUp", SDLK_PAGEUP }, { "PageDown", SDLK_PAGEDOWN },
+	{ "Equal", SDLK_EQUALS }, { "Minus", SDLK_MINUS },
+	{ "NumpadAdd", SDLK_KP_PLUS }, { "NumpadSubtract", SDLK_KP_MINUS },
+	{ "Numpad0", SDLK_KP0 }, { "Numpad1", SDLK_KP1 }, { "Numpad2", SDLK_KP2 }, { "Numpad3", SDLK_KP3 },
+	{ "Numpad4", SDLK_KP4 }, { "Numpad5", SDLK_KP5 }, { "Numpad6", SDLK_KP6 }, { "Numpad7", SDLK_KP7 },
+	{ "Numpad8", SDLK_KP8 }, { "Numpad9", SDLK_KP9 },
+	{ "F11", SDLK_F11 },
+	{ "AltLeft", SDLK_LALT }, { "AltRight", SDLK_RALT },
+	{ "ShiftLeft", SDLK_LSHIFT }, { "ShiftRight", SDLK_RSHIFT },
+	{ "ControlLeft", SDLK_LCTRL }, { "ControlRight", SDLK_RCTRL },
+	{ NULL, SDLK_UNKNOWN }
+};
+
+static SDLKey key_for_code(const char *code)
+{
+	int i;
+	for (i = 0; key_table[i].code != NULL; i++) {
+		if (SDL_strcmp(key_table[i].code, code) == 0) {
+			return key_table[i].sym;
+		}
+	}
+	return SDLK_UNKNOWN;
+}
+
+static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent *event, void *data)
+{
+	SDL_keysym keysym;
+	SDLKey sym = key_for_code(event->code);
+	(void)data;
+	if (sym == SDLK_UNKNOWN) {
+		/* The browser's own keys (reload, its menus) keep working. */
+		return EM_FALSE;
+	}
+	/* A held key's repeats are the browser's, not the handheld's. */
+	if (event->repeat) {
+		return EM_TRUE;
+	}
+	if (type == EMSCRIPTEN_EVENT_KEYDOWN &&
+	    (sym == SDLK_F11 || (sym == SDLK_RETURN && event->altKey))) {
+		canvas_toggle_full_screen();
+	}
+	SDL_memset(&keysym, 0, sizeof keysym);
+	keysym.sym = sym;
+	keysym.scancode = (Uint8)event->keyCode;
+	SDL_PrivateKeyboard(type == EMSCRIPTEN_EVENT_KEYDOWN ? SDL_PRESSED : SDL_RELEASED, &keysym);
+	/* Taken: arrows and Space must not scroll the page, F11 not switch the
+	   browser's own full screen. */
+	return EM_TRUE;
+}
+
+static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent *event, void *data)
+{
+	int x, y;
+	(void)data;
+	screen_point(event->targetX, event->targetY, &x, &y);
+	SDL_PrivateMouseMotion(0, 0, (Sint16)x, (Sint16)y);
+	if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) {
+		/* The page's buttons 0, 1, 2 are SDL's left, middle, right. */
+		Uint8 button = (Uint8)(event->button + 1);
+		SDL_PrivateMouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_PRESSED : SDL_RELEASED, button, (Sint16)x, (Sint16)y);
+	}
+	return EM_TRUE;
+}
+
+static EM_BOOL on_wheel(int type, const EmscriptenWheelEvent *event, void *data)
+{
+	Uint8 button;
+	(void)type;
+	(void)data;
+	if (event->deltaY == 0) {
+		return EM_TRUE;
+	}
+	/* One notch a wheel event, as SDL 1.2 gives a wheel on X11. */
+	button = event->deltaY < 0 ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+	SDL_PrivateMouseButton(SDL_PRESSED, button, 0, 0);
+	SDL_PrivateMouseButton(SDL_RELEASED, button, 0, 0);
+	return EM_TRUE;
+}
+
+/* A touch is the F-200's: one finger, its start and end a press and a
+   release of the left button where it is. The game tells a touch from a
+   click by the event's device (which = 1), as it plays taps by their own rule. */
+static long touch_id = -1;
+
+static void push_touch(Uint8 state, int x, int y)
+{
+	SDL_Event event;
+	SDL_memset(&event, 0, sizeof event);
+	event.type = state == SDL_PRESSED ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+	event.button.which = 1;
+	event.button.button = SDL_BUTTON_LEFT;
+	event.button.state = state;
+	event.button.x = (Uint16)x;
+	event.button.y = (Uint16)y;
+	SDL_PushEvent(&event);
+}
+
+static EM_BOOL on_touch(int type, const EmscriptenTouchEvent *event, void *data)
+{
+	int i, x, y;
+	(void)data;
+	for (i = 0; i < event->numTouches; i++) {
+		const EmscriptenTouchPoint *t = &event->touches[i];
+		if (!t->isChanged) {
+			continue;
+		}
+		screen_point(t->targetX, t->targetY, &x, &y);
+		if (type == EMSCRIPTEN_EVENT_TOUCHSTART && touch_id < 0) {
+			touch_id = t->identifier;
+			push_touch(SDL_PRESSED, x, y);
+		} else if ((type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) && t->identifier == touch_id) {
+			touch_id = -1;
+			push_touch(SDL_RELEASED, x, y);
+		}
+	}
+	/* No mouse events made up from the touch, and no scrolling. */
+	return EM_TRUE;
+}
+
+static void listen(int on)
+{
+	const char *doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+	emscripten_set_keydown_callback(doc, NULL, 1, on ? on_key : NULL);
+	emscripten_set_keyup_callback(doc, NULL, 1, on ? on_key : NULL);
+	emscripten_set_mousedown_callback(CANVAS_TARGET, NULL, 1, on ? on_mouse : NULL);
+	emscripten_set_mouseup_callback(CANVAS_TARGET, NULL, 1, on ? on_mouse : NULL);
+	emscripten_set_mousemove_callback(CANVAS_TARGET, NULL, 1, on ? on_mouse : NULL);
+	emscripten_set_wheel_callback(CANVAS_TARGET, NULL, 1, on ? on_wheel : NULL);
+	emscripten_set_touchstart_callback(CANVAS_TARGET, NULL, 1, on ? on_touch : NULL);
+	emscripten_set_touchend_callback(CANVAS_TARGET, NULL, 1, on ? on_touch : NULL);
+	emscripten_set_touchcancel_callback(CANVAS_TARGET, NULL, 1, on ? on_touch : NULL);
+}
+
+static int CANVAS_VideoInit(_THIS, SDL_PixelFormat *vformat)
+{
+	vformat->BitsPerPixel = 16;
+	vformat->BytesPerPixel = 2;
+	vformat->Rmask = 0xF800;
+	vformat->Gmask = 0x07E0;
+	vformat->Bmask = 0x001F;
+	this->info.current_w = 320;
+	this->info.current_h = 240;
+	current_device = this;
+	listen(1);
+	return 0;
+}
+
+/* Every size is offered: the canvas takes what the game asks for. */
+static SDL_Rect **CANVAS_ListModes(_THIS, SDL_PixelFormat *format, Uint32 flags)
+{
+	(void)this;
+	(void)format;
+	(void)flags;
+	return (SDL_Rect **)-1;
+}
+
+static SDL_Surface *CANVAS_SetVideoMode(_THIS, SDL_Surface *current, int width, int height, int bpp, Uint32 flags)
+{
+	struct SDL_PrivateVideoData *p = this->hidden;
+	/* The canvas shows 5-6-5 pixels only; SDL converts any other depth the
+	   game asks for through a shadow surface. */
+	(void)bpp;
+	SDL_free(p->screen);
+	SDL_free(p->rgba);
+	p->screen = (Uint16 *)SDL_calloc((size_t)width * height, 2);
+	p->rgba = (Uint8 *)SDL_calloc((size_t)width * height, 4);
+	if (p->screen == NULL || p->rgba == NULL) {
+		SDL_OutOfMemory();
+		return NULL;
+	}
+	if (!SDL_ReallocFormat(current, 16, 0xF800, 0x07E0, 0x001F, 0)) {
+		return NULL;
+	}
+	current->flags = flags & SDL_FULLSCREEN;
+	p->w = current->w = width;
+	p->h = current->h = height;
+	current->pitch = (Uint16)(width * 2);
+	current->pixels = p->screen;
+	canvas_size(width, height);
+	return current;
+}
+
+static int CANVAS_AllocHWSurface(_THIS, SDL_Surface *surface) { (void)this; (void)surface; return -1; }
+static void CANVAS_FreeHWSurface(_THIS, SDL_Surface *surface) { (void)this; (void)surface; }
+static int CANVAS_LockHWSurface(_THIS, SDL_Surface *surface) { (void)this; (void)surface; return 0; }
+static void CANVAS_UnlockHWSurface(_THIS, SDL_Surface *surface) { (void)this; (void)surface; }
+
+static int CANVAS_SetColors(_THIS, int first, int count, SDL_Color *colors)
+{
+	(void)this; (void)first; (void)count; (void)colors;
+	return 1;
+}
+
+/* The whole screen each time: 76 800 pixels are less work than deciding
+   which rectangles changed, and the page shows one picture a frame anyway. */
+static void CANVAS_UpdateRects(_THIS, int numrects, SDL_Rect *rects)
+{
+	struct SDL_PrivateVideoData *p = this->hidden;
+	int i, n = p->w * p->h;
+	(void)numrects;
+	(void)rects;
+	if (p->screen == NULL) {
+		return;
+	}
+	for (i = 0; i < n; i++) {
+		Uint16 c = p->screen[i];
+		Uint8 r = (Uint8)(c >> 11), g = (Uint8)((c >> 5) & 0x3F), b = (Uint8)(c & 0x1F);
+		/* Each channel widened to 8 bits by repeating its high bits, so
+		   white stays white and black black. */
+		p->rgba[4 * i] = (Uint8)((r << 3) | (r >> 2));
+		p->rgba[4 * i + 1] = (Uint8)((g << 2) | (g >> 4));
+		p->rgba[4 * i + 2] = (Uint8)((b << 3) | (b >> 2));
+		p->rgba[4 * i + 3] = 0xFF;
+	}
+	canvas_put(p->rgba, p->w, p->h);
+}
+
+/* The page's events reach SDL from their own handlers; nothing to fetch. */
+static void CANVAS_PumpEvents(_THIS) { (void)this; }
+static void CANVAS_InitOSKeymap(_THIS) { (void)this; }
+
+static void CANVAS_VideoQuit(_THIS)
+{
+	listen(0);
+	current_device = NULL;
+	SDL_free(this->hidden->screen);
+	SDL_free(this->hidden->rgba);
+	this->hidden->screen = NULL;
+	this->hidden->rgba = NULL;
+	this->screen->pixels = NULL;
+}
+
+static int CANVAS_Available(void)
+{
+	return canvas_present();
+}
+
+static void CANVAS_DeleteDevice(SDL_VideoDevice *device)
+{
+	SDL_free(device->hidden);
+	SDL_free(device);
+}
+
+static SDL_VideoDevice *CANVAS_CreateDevice(int devindex)
+{
+	SDL_VideoDevice *device = (SDL_VideoDevice *)SDL_calloc(1, sizeof(SDL_VideoDevice));
+	(void)devindex;
+	if (device == NULL) {
+		SDL_OutOfMemory();
+		return NULL;
+	}
+	device->hidden = (struct SDL_PrivateVideoData *)SDL_calloc(1, sizeof(struct SDL_PrivateVideoData));
+	if (device->hidden == NULL) {
+		SDL_free(device);
+		SDL_OutOfMemory();
+		return NULL;
+	}
+	device->VideoInit = CANVAS_VideoInit;
+	device->ListModes = CANVAS_ListModes;
+	device->SetVideoMode = CANVAS_SetVideoMode;
+	device->SetColors = CANVAS_SetColors;
+	device->UpdateRects = CANVAS_UpdateRects;
+	device->VideoQuit = CANVAS_VideoQuit;
+	device->AllocHWSurface = CANVAS_AllocHWSurface;
+	device->LockHWSurface = CANVAS_LockHWSurface;
+	device->UnlockHWSurface = CANVAS_UnlockHWSurface;
+	device->FreeHWSurface = CANVAS_FreeHWSurface;
+	device->InitOSKeymap = CANVAS_InitOSKeymap;
+	device->PumpEvents = CANVAS_PumpEvents;
+	device->free = CANVAS_DeleteDevice;
+	return device;
+}
+
+VideoBootStrap CANVAS_bootstrap = {
+	CANVASVID_DRIVER_NAME, "the page's canvas (Noughts' browser driver)",
+	CANVAS_Available, CANVAS_CreateDevice
+};

@@ -1,0 +1,245 @@
+#!/bin/bash
+# The browser edition's page served from 127.0.0.1 and played in headless chromium over the DevTools protocol: its frames held against composed ones, its sound's gains, its end state.
+#
+# Usage: tests/web/page_test.sh [--prove-it-fails] SITE_DIR OUT_DIR
+#   SITE_DIR  the site tools/web-build.sh made (build-web/site)
+#   OUT_DIR   shots, composed frames, the recorded sound, the servers' logs
+#
+# The site is served from a folder below the server's root (the page must
+# work at any path) by python3's http.server on a free port. Steps run by
+# tests/web/page_driver.py: the first frame; a game by keys (the keypad
+# among them); the volume by keys and the wheel; a new game; a stand-in
+# gamepad's d-pad and triggers; taps by the F-200's rule; a game by
+# clicks; full screen by the page's button, where a click still lands on its
+# cell; the music's first seconds at two volume levels, held against the
+# tune by tests/gp2x/system_sound.py; Escape and the page's end state with
+# the music stopped, and its "Play again" back to a first frame. Any
+# uncaught exception in the page fails.
+#
+# --prove-it-fails then runs the same steps on copies of the site, each with
+# one planted fault, and requires each to fail with its own message.
+set -u
+PROVE=0
+if [ "${1:-}" = --prove-it-fails ]; then
+  PROVE=1
+  shift
+fi
+SITE=$(cd "$1" && pwd) OUT=$2
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+. "$HERE/../outside/lib.sh"
+trap stop_started EXIT
+require_tools chromium python3 convert compare
+
+# The pictures the page shows: the handheld's, with the desktop's background.
+DATA=$OUT/data
+mkdir -p "$DATA"
+cp "$ROOT"/data/*.png "$DATA/"
+cp "$ROOT/data/desktop/bg.png" "$DATA/bg.png"
+# Read by compose_frame (tests/outside/lib.sh): the canvas reads back at the screen's own size.
+# shellcheck disable=SC2034
+FRAME_SCALE=1
+
+# The centre of a cell, in the game's screen pixels.
+cell_x() { echo $((CELL_ORIGIN + CELL_PITCH * $1 + CELL_PITCH / 2)); }
+
+# The script: every frame composed here, the steps for page_driver.py.
+FRAMES=$OUT/frames
+mkdir -p "$FRAMES"
+SCRIPT=$OUT/script.txt
+: >"$SCRIPT"
+frame() { # name item...
+  local name=$1
+  shift
+  compose_frame "$FRAMES/$name.png" "$@"
+  echo "frame $name $FRAMES/$name.png" >>"$SCRIPT"
+}
+steps() { printf '%s\n' "$@" >>"$SCRIPT"; }
+
+write_script() { # url
+  : >"$SCRIPT"
+  steps "open $1"
+  frame start "pen 0 0" "bar 5"
+  steps "key Enter"
+  frame reply "x 0 0" "o 0 1" "pen 0 0" "bar 5"
+  steps "key Minus" "key NumpadSubtract" "key ArrowDown" "key ArrowDown" "key NumpadEnter"
+  frame second "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 3"
+  steps "key Numpad9" "key Space"
+  frame third "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1" "bar 3"
+  steps "key Equal" "key NumpadAdd" "key Numpad9" "key Numpad5"
+  frame won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
+  steps "wheel down"
+  frame wheel-down "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 4"
+  steps "wheel up" "key Backspace"
+  frame new-game "pen 2 0" "bar 5"
+  # A gamepad in the standard mapping: the d-pad moves, the triggers set the volume.
+  steps "pad 13"
+  frame pad-down "pen 2 1" "bar 5"
+  steps "pad 7"
+  frame pad-louder "pen 2 1" "bar 6"
+  steps "pad 6"
+  frame pad-quieter "pen 2 1" "bar 5"
+  # A touch is the F-200's tap: the first on a cell moves the pen there, the
+  # second on the pen's cell places.
+  steps "tap $(cell_x 0) $(cell_x 0)"
+  frame tap-moved "pen 0 0" "bar 5"
+  steps "tap $(cell_x 0) $(cell_x 0)"
+  frame tap-placed "x 0 0" "o 0 1" "pen 0 0" "bar 5"
+  # A game by clicks: a click on a cell moves the pen there and places.
+  steps "click $(cell_x 0) $(cell_x 2)"
+  frame click-second "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 5"
+  steps "click $(cell_x 1) $(cell_x 1)"
+  frame click-third "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1" "bar 5"
+  # Full screen, then the winning click on a cell at the new size.
+  steps "button full" "full-screen"
+  steps "click $(cell_x 2) $(cell_x 0)"
+  frame full-screen-won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
+  steps "key F11"
+  steps "key Escape" "ended" "figures $OUT/page-figures.txt" "again"
+  frame again "pen 0 0" "bar 5"
+}
+
+# The music: the first seconds at the first level, then quieter.
+write_sound_script() { # url
+  : >"$SCRIPT"
+  steps "open $1" "sound-at 33075" "key Minus" "key Minus" "sound $OUT/sound.wav 88200"
+}
+
+# Serves $1 below the root of a fresh server, its log OUT/http-$2.log; its URL in URL.
+serve() { # site name
+  local root=$OUT/www-$RANDOM
+  rm -rf "$OUT"/www-*
+  mkdir -p "$root/any/path"
+  cp -R "$1" "$root/any/path/noughts"
+  : >"$OUT/http-$2.log"
+  python3 -u -m http.server --bind 127.0.0.1 0 --directory "$root" >"$OUT/http-$2.log" 2>&1 &
+  HTTP_PID=$!
+  PIDS_TO_STOP="$PIDS_TO_STOP $HTTP_PID"
+  wait_until 20 grep -q 'port [0-9]' "$OUT/http-$2.log" || { fail "the web server did not start: $(cat "$OUT/http-$2.log")"; finish; }
+  local port
+  port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$OUT/http-$2.log" | head -n 1)
+  URL="http://127.0.0.1:$port/any/path/noughts/"
+}
+
+stop_server() {
+  kill "$HTTP_PID" 2>/dev/null
+  wait "$HTTP_PID" 2>/dev/null
+}
+
+# The whole play on one site; the driver's output in $OUT/$2.log.
+play() { # site name
+  serve "$1" "$2"
+  write_script "$URL"
+  "$HERE/page_driver.py" "$SCRIPT" "$OUT/$2" >"$OUT/$2.log" 2>&1
+  local status=$?
+  stop_server
+  return $status
+}
+
+echo "== the page played by keys, a gamepad, taps, clicks and the wheel, in full screen, to its end and again"
+if play "$SITE" play; then
+  sed 's/^/  /' "$OUT/play.log"
+else
+  cat "$OUT/play.log" >&2
+  fail "the page's play failed: $(grep '^FAIL' "$OUT/play.log")"
+fi
+
+echo "== the music as the audio driver mixes it, at two volume levels"
+serve "$SITE" sound
+write_sound_script "$URL?record=88200"
+if "$HERE/page_driver.py" "$SCRIPT" "$OUT/sound" >"$OUT/sound.log" 2>&1; then
+  sed 's/^/  /' "$OUT/sound.log"
+  # The music starts at the mixer's full volume until the first idle step
+  # sets level 5; then two steps down make level 3.
+  "$ROOT/tests/gp2x/system_sound.py" "$ROOT/data/zubMelody.wav" "$OUT/sound.wav" full 5 3 >"$OUT/sound-check.log" 2>&1 ||
+    fail "the mixed sound is not the tune at its levels: $(tail -n 3 "$OUT/sound-check.log")"
+else
+  cat "$OUT/sound.log" >&2
+  fail "the sound could not be recorded: $(grep '^FAIL' "$OUT/sound.log")"
+fi
+stop_server
+
+[ "$PROVE" -eq 1 ] || finish
+
+# Each planted fault: a copy of the site with one file changed, which the
+# steps must refuse with the message given (an extended regular expression
+# for the driver's FAIL line, or the sound check's).
+PLANTED=$OUT/planted
+rm -rf "$PLANTED"
+mkdir -p "$PLANTED"
+plant() { # name file sed-script message
+  local name=$1 file=$2 script=$3 message=$4 dir=$PLANTED/$1
+  cp -R "$SITE" "$dir"
+  sed -E "$script" "$SITE/$file" >"$dir/$file"
+  if cmp -s "$SITE/$file" "$dir/$file"; then
+    fail "the planted fault '$name' no longer applies to $file: update it"
+    return
+  fi
+  expect_caught "$name" "$dir" "$message"
+}
+expect_caught() { # name site message
+  if play "$2" "planted-$1"; then
+    fail "the page's steps passed a site with a planted fault ($1)"
+    return
+  fi
+  local caught
+  caught=$(grep -m 1 '^FAIL' "$OUT/planted-$1.log")
+  if [[ "$caught" =~ $3 ]]; then
+    echo "planted fault '$1' caught: $caught"
+  else
+    fail "the planted fault '$1' failed otherwise than expected: $caught"
+  fi
+}
+
+echo "== planted faults, each refused with its own message"
+plant keys-ignored noughts.js 's/"keydown"/"keydown-planted"/g' \
+  '^FAIL: frame reply: [0-9]+ pixels differ'
+plant clicks-unscaled noughts.js 's/HEAPF64\[width>>3\]=rect\.width;HEAPF64\[height>>3\]=rect\.height;/HEAPF64[width>>3]=320;HEAPF64[height>>3]=240;/' \
+  '^FAIL: frame (tap-moved|click-second): [0-9]+ pixels differ'
+plant pad-unmapped noughts.js "s/mapping *=== *[\"']standard[\"']/mapping === 'planted'/" \
+  '^FAIL: frame pad-down: [0-9]+ pixels differ'
+plant full-screen-unfitted index.html 's/var full = document.fullscreenElement === box;/var full = false;/' \
+  '^FAIL: waited 15 s for the canvas to fill the full screen'
+plant music-plays-on noughts.js 's/audio\.context\.close\(\);?//' \
+  '^FAIL: the end state shows, but the music.s Web Audio context is running, not closed'
+plant no-end-state index.html "s/document.getElementById\('ended'\).hidden = false;//" \
+  "^FAIL: waited 15 s for the page's end state"
+plant no-play-again index.html 's/location\.reload\(\);//' \
+  '^FAIL: waited 15 s for the page to start again'
+plant uncaught-exception index.html "s/^( *)fit\(\);\$/\1fit(); setTimeout(function () { throw new Error('planted fault'); }, 2000);/" \
+  '^FAIL: uncaught exception in the page: Error: planted fault'
+
+# The tune at half its loudness in the page's data: the gains must be off.
+dir=$PLANTED/quiet-tune
+cp -R "$SITE" "$dir"
+python3 - "$dir/noughts.data" <<'HALVE'
+import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.find(b"RIFF")
+chunk = data.find(b"data", at)
+size = struct.unpack_from("<I", data, chunk + 4)[0]
+start = chunk + 8
+samples = struct.unpack_from("<%dh" % (size // 2), data, start)
+struct.pack_into("<%dh" % len(samples), data, start, *[v // 2 for v in samples])
+open(path, "wb").write(data)
+HALVE
+serve "$dir" planted-quiet-tune
+write_sound_script "$URL?record=88200"
+SOUND=$OUT/sound.wav
+if "$HERE/page_driver.py" "$SCRIPT" "$OUT/planted-quiet-tune" >"$OUT/planted-quiet-tune.log" 2>&1 &&
+  ! "$ROOT/tests/gp2x/system_sound.py" "$ROOT/data/zubMelody.wav" "$SOUND" full 5 3 >"$OUT/planted-quiet-tune-check.log" 2>&1; then
+  caught=$(grep -m 1 '^FAIL' "$OUT/planted-quiet-tune-check.log")
+  if [[ "$caught" =~ ^FAIL:\ at\ [0-9.]+\ s\ the\ gain\ -[0-9.]+\ dB\ is\ no\ volume\ level ]]; then
+    echo "planted fault 'quiet-tune' caught: $caught"
+  else
+    fail "the planted fault 'quiet-tune' failed otherwise than expected: $caught"
+  fi
+else
+  fail "the sound check passed the tune at half its loudness (see $OUT/planted-quiet-tune.log)"
+fi
+stop_server
+
+finish

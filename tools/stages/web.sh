@@ -1,0 +1,59 @@
+#!/bin/sh
+# The browser edition's stage of the test command: builds the site with emscripten, runs the rules' comparison under node, and plays the page in headless chromium; with --prove-it-fails, each check is shown failing on a planted fault.
+#
+# Usage: tools/stages/web.sh [--prove-it-fails]
+# Builds with tools/web-build.sh in build-web/ (reused when kept), then:
+#   1. the site's weight (at most 4 MB) and the zip made again from a fresh
+#      link of the game, byte for byte the same
+#   2. tests/cxx98_check.sh with em++: the game's code, the browser's loop
+#      among it, as C++98 without the C++ runtime library
+#   3. tests/gp2x/rules_check.sh --web: the rules against the reference on
+#      every board, built with em++ and run under node (and its planted faults)
+#   4. tests/web/page_test.sh: the page served from 127.0.0.1 in headless
+#      chromium (and its planted faults)
+# Writes build-web/figures.txt: the page's weight and its time to the first frame.
+set -eu
+cd "$(dirname "$0")/../.."
+ROOT=$(pwd)
+. tools/lib.sh
+PROVE=
+if [ "${1:-}" = --prove-it-fails ]; then
+  PROVE=--prove-it-fails
+fi
+BUILD=$ROOT/build-web
+FIGURES=$BUILD/figures.txt
+need_tools emcc node chromium python3 convert compare
+/usr/bin/python3 -c 'import websocket' 2>/dev/null || die "Debian's python3-websocket is missing (tools/setup-debian.sh installs it)"
+/usr/bin/python3 -c 'import numpy' 2>/dev/null || die "Debian's python3-numpy is missing (tools/setup-debian.sh installs it)"
+
+sh tools/web-build.sh "$BUILD" || die "the browser build failed"
+
+echo "== the same bytes from a second link of the game"
+FIRST=$(sha256sum < "$BUILD/noughts-web.zip")
+rm -rf "$BUILD/game"
+sh tools/web-build.sh "$BUILD" > "$BUILD/second-build.log" 2>&1 || { cat "$BUILD/second-build.log"; die "the second browser build failed"; }
+[ "$(sha256sum < "$BUILD/noughts-web.zip")" = "$FIRST" ] ||
+  die "two builds of the same tree gave different zips (build-web/noughts-web.zip)"
+
+echo "== the game's own code as C++98 without the C++ runtime, with em++"
+# The host's check (ctest's cxx98.game_sources) sees the browser's own loop
+# empty; this one compiles it, and every other game source, as the page does.
+sh tests/cxx98_check.sh "$ROOT" "$BUILD/cxx98" emnm em++ -I"$BUILD/prefix/include/SDL" -D_GNU_SOURCE=1 \
+  > "$BUILD/cxx98.log" 2>&1 || { cat "$BUILD/cxx98.log"; die "the game's code is not C++98 without the C++ runtime under em++"; }
+tail -n 1 "$BUILD/cxx98.log"
+
+echo "== the rules under node"
+# shellcheck disable=SC2086
+sh tests/gp2x/rules_check.sh --web $PROVE "$BUILD" || die "the rules' exhaustive comparison under node failed"
+
+echo "== the page in headless chromium"
+# shellcheck disable=SC2086
+bash tests/web/page_test.sh $PROVE "$BUILD/site" "$BUILD/test" || die "the page's test failed (see $BUILD/test)"
+
+WEIGHT=$(cat "$BUILD"/site/index.html "$BUILD"/site/noughts.* | wc -c)
+record_figure "$FIGURES" "page weight" "$WEIGHT bytes (index.html, noughts.js, noughts.wasm, noughts.data)"
+record_figure "$FIGURES" "time to the first frame" \
+  "$(sed -n 's/^first-frame-ms //p' "$BUILD/test/page-figures.txt") ms from the page's start (headless chromium, served from 127.0.0.1)"
+record_figure "$FIGURES" "zip" "$(wc -c < "$BUILD/noughts-web.zip") bytes"
+echo "== browser edition: all checks passed"
+cat "$FIGURES"

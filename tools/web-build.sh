@@ -1,0 +1,163 @@
+#!/bin/sh
+# Builds the browser edition from Debian's packages: the libraries with emscripten, the game as a page, build-web/site/ and build-web/noughts-web.zip.
+#
+# Usage: tools/web-build.sh [BUILD_DIR]   (default: build-web)
+#
+# Steps, each reusing what an earlier run left in BUILD_DIR:
+#   1. tools/libs/build.sh web: zlib, libpng, SDL 1.2 (with the project's
+#      canvas, Web Audio and gamepad drivers, browser/sdl/), SDL_mixer and the
+#      PNG loader (prefix/), from the versions Debian's archive serves today
+#   2. the licence texts of what is linked in (licences/) and the note on
+#      sources (licences/sources.txt)
+#   3. the game alone with cmake/web.cmake into game/: the page
+#      browser/index.html with noughts.js, noughts.wasm and noughts.data (the
+#      pictures, the desktop's background among them, and the tune)
+#   4. site/: index.html and what it loads, a static site that works from any
+#      static web server at any path; noughts-web.zip: the folder noughts-web/
+#      holding the same. Two builds of one commit give the same bytes.
+# Debian's emscripten 3.1.6 has three faults of its own, stepped around here
+# and in cmake/web.cmake and tools/libs/targets/web.sh, each where it bites.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+. tools/lib.sh
+
+BUILD=${1:-$ROOT/build-web}
+case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+JOBS=${WEB_JOBS:-2}
+GAME=$BUILD/game
+SITE=$BUILD/site
+ZIP=$BUILD/noughts-web.zip
+LICENCES=$BUILD/licences
+# The files the game loads, relative to its working directory; the
+# background is the desktop's, which names the keys, the click and the wheel.
+DATA_FILES="pen.png x.png o.png win.png loose.png zubMelody.wav"
+# The most the page and what it loads may weigh.
+WEIGHT_MAX=4194304
+
+need_tools emcc cmake make zip sha256sum
+# Debian's emscripten finds its JavaScript parser (acorn) only through
+# NODE_PATH: without it, a link at -O1 and up stops with "Cannot find module
+# 'acorn'".
+export NODE_PATH=/usr/share/nodejs
+
+sh tools/libs/build.sh web "$BUILD" || die "the browser's libraries failed"
+
+echo "== licences"
+SRC=$BUILD/src
+keep_licences() { # NAME DIR FILE...: the texts, with Debian's copyright file
+  name=$1
+  dir=$SRC/$2
+  shift 2
+  mkdir -p "$LICENCES/$name"
+  for file in "$@" debian/copyright; do
+    [ -s "$dir/$file" ] || die "$name's source has no $file to take its licence from"
+    write_if_changed "$LICENCES/$name/$(basename "$file")" < "$dir/$file"
+  done
+}
+keep_licences zlib zlib LICENSE
+keep_licences libpng libpng LICENSE
+keep_licences SDL sdl COPYING
+keep_licences SDL_mixer mixer COPYING
+mkdir -p "$LICENCES/emscripten" "$LICENCES/noughts"
+# Emscripten's runtime and C library (musl, its malloc) are linked in too.
+[ -s /usr/share/doc/emscripten/copyright ] || die "no /usr/share/doc/emscripten/copyright"
+write_if_changed "$LICENCES/emscripten/copyright" < /usr/share/doc/emscripten/copyright
+write_if_changed "$LICENCES/noughts/LICENSE" < LICENSE
+EMSCRIPTEN_VERSION=$(dpkg-query -W -f '${Version}' emscripten 2>/dev/null || emcc --version | head -n 1)
+COMMIT=$(git -C "$ROOT" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)")
+{
+  echo "Noughts in a browser: what the page is built from"
+  echo
+  echo "  the game   Noughts, source tree at commit $COMMIT"
+  cat "$BUILD/versions.d/libs.txt"
+  echo "  emscripten Debian package emscripten $EMSCRIPTEN_VERSION (its runtime and C library)"
+  cat <<'NOTE'
+
+The page runs one WebAssembly program (noughts.wasm, with noughts.js): the
+game's own code (the zlib licence, licences/noughts/LICENSE) and the libraries
+above, each under its own licence, whose texts are in the folders beside this
+note (the upstream licence file and Debian's copyright file of each package).
+
+Where to get the sources
+  - The Debian source packages named above, at exactly those versions:
+    Debian's archive (apt-get source PACKAGE=VERSION with a deb-src line for
+    Debian 12, "bookworm"), and snapshot.debian.org for every version Debian
+    ever published.
+  - The project's patch to SDL (browser/patches/sdl/), its canvas, Web Audio
+    and gamepad drivers (browser/sdl/), the page (browser/index.html), its
+    PNG loader (gp2x/image/) and the scripts that build everything
+    (tools/web-build.sh, tools/libs/): the Noughts source tree at the commit
+    above, released as noughts-VERSION.tar.xz beside this zip.
+
+Rebuilding with a changed library
+  SDL 1.2 is under the GNU Lesser General Public License 2.1 (SDL/COPYING) and
+  is linked into noughts.wasm. To run the game with a changed SDL, take the
+  Noughts source tree, change the library (add a patch to
+  browser/patches/sdl/) and run tools/web-build.sh on Debian 12: it rebuilds
+  the libraries from source and makes a new page with them.
+NOTE
+} | write_if_changed "$LICENCES/sources.txt"
+
+echo "== the game"
+DATA=$BUILD/data
+mkdir -p "$DATA"
+for file in $DATA_FILES; do
+  [ -f "data/$file" ] || die "data/$file is missing"
+  cmp -s "data/$file" "$DATA/$file" || cp "data/$file" "$DATA/$file"
+done
+cmp -s data/desktop/bg.png "$DATA/bg.png" || cp data/desktop/bg.png "$DATA/bg.png"
+GAME_KEY=$(cat "$BUILD"/prefix/.stamp-* cmake/web.cmake | sha256sum | cut -d' ' -f1)
+if [ "$(cat "$GAME/.noughts-key" 2>/dev/null)" != "$GAME_KEY" ]; then
+  rm -rf "$GAME"
+fi
+if [ ! -f "$GAME/CMakeCache.txt" ]; then
+  cmake -S "$ROOT" -B "$GAME" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/web.cmake" \
+    -DWEB_BUILD_DIR="$BUILD" -DWEB_DATA_DIR="$DATA" -DCMAKE_BUILD_TYPE=Release \
+    -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF \
+    "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$ROOT=. -ffile-prefix-map=$BUILD=build-web" \
+    > "$BUILD/game-configure.log" 2>&1 ||
+    { cat "$BUILD/game-configure.log"; rm -f "$GAME/CMakeCache.txt"; die "configuring the game failed"; }
+  echo "$GAME_KEY" > "$GAME/.noughts-key"
+fi
+# The page is linked again when the data changes (CMake does not see it).
+if [ -f "$GAME/shell/noughts.html" ] && [ -n "$(find "$DATA" browser/index.html -newer "$GAME/shell/noughts.html")" ]; then
+  rm -f "$GAME/shell/noughts.html"
+fi
+cmake --build "$GAME" --target noughts -j"$JOBS" || die "building the game failed"
+for file in noughts.html noughts.js noughts.wasm noughts.data; do
+  [ -f "$GAME/shell/$file" ] || die "no $GAME/shell/$file after the build"
+done
+
+echo "== site"
+STAGE=$BUILD/site.new
+rm -rf "$STAGE"
+mkdir -p "$STAGE"
+cp "$GAME/shell/noughts.html" "$STAGE/index.html"
+cp "$GAME/shell/noughts.wasm" "$GAME/shell/noughts.data" "$STAGE/"
+# Emscripten's file packager names each data file with a fresh random UUID
+# (for a cache the page does not use): the same data gets the same name here,
+# so that two builds give the same bytes.
+DATA_UUID=$(sha256sum < "$GAME/shell/noughts.data" | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)\(.\{12\}\).*/\1-\2-\3-\4-\5/')
+sed -E "s/\"package_uuid\": *\"[0-9a-f-]{36}\"/\"package_uuid\": \"$DATA_UUID\"/" "$GAME/shell/noughts.js" > "$STAGE/noughts.js"
+grep -q "$DATA_UUID" "$STAGE/noughts.js" || die "no package UUID to fix in noughts.js: emscripten's file packager has changed"
+cp -R "$LICENCES" "$STAGE/licences"
+WEIGHT=$(cat "$STAGE"/index.html "$STAGE"/noughts.* | wc -c)
+[ "$WEIGHT" -le "$WEIGHT_MAX" ] || die "the page weighs $WEIGHT bytes, over $WEIGHT_MAX"
+rm -rf "$SITE"
+mv "$STAGE" "$SITE"
+
+echo "== zip"
+# Every file dated by the commit, stored in one order: the same bytes each build.
+EPOCH=$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || echo 0)
+STAGE=$BUILD/zip-stage
+rm -rf "$STAGE"
+mkdir -p "$STAGE"
+cp -R "$SITE" "$STAGE/noughts-web"
+find "$STAGE/noughts-web" -exec touch -h -d "@$EPOCH" {} +
+rm -f "$ZIP.new"
+(cd "$STAGE" && find noughts-web | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$ZIP.new")
+mv "$ZIP.new" "$ZIP"
+rm -rf "$STAGE"
+
+echo "Browser build ready: $SITE (the page and what it loads: $WEIGHT bytes), $ZIP ($(wc -c < "$ZIP") bytes)"
