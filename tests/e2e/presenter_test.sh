@@ -191,6 +191,7 @@ expect_full_screen full "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 5"
 part_done
 click_cell_full_screen 1 1
 expect_full_screen full-click "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "pen 1 1" "bar 5"
+part_done
 keys F11
 # wine makes a new X window for a window with a frame again: looked for anew.
 window_back() {
