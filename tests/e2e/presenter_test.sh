@@ -11,6 +11,8 @@
 # Run by tools/stages/windows.sh, which builds and unpacks everything. The
 # game's CPU share while it shows its first screen is written to
 # OUT/cpu-share.txt (percent of one core) for the stage's figures.
+# Its settings (XVFB_SCREEN, FRAME_SCALE, SPY) are for tests/outside/lib.sh:
+# shellcheck disable=SC2034
 set -u
 MODE=$1
 case $MODE in
