@@ -130,6 +130,13 @@ expect_full_screen() { # name item...
 }
 
 start_xvfb
+if [ "$MODE" = windows ]; then
+  # wine's desktop process outlives a program for a while, still on the
+  # display it was started with: this prefix's server is ended first, so
+  # the game's windows open on this test's display.
+  WINEPREFIX="$PREFIX" timeout 30 wineserver -k 2>/dev/null
+  WINEPREFIX="$PREFIX" timeout 30 wineserver -w 2>/dev/null
+fi
 FRAME_SCALE=2
 if [ "$MODE" = windows ]; then
   play=$OUT/elsewhere
