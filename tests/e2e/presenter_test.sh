@@ -11,6 +11,8 @@
 # Run by tools/stages/windows.sh, which builds and unpacks everything. The
 # game's CPU share while it shows its first screen is written to
 # OUT/cpu-share.txt (percent of one core) for the stage's figures.
+# Its settings (XVFB_SCREEN, FRAME_SCALE, SPY) are for tests/outside/lib.sh:
+# shellcheck disable=SC2034
 set -u
 MODE=$1
 case $MODE in
@@ -128,6 +130,13 @@ expect_full_screen() { # name item...
 }
 
 start_xvfb
+if [ "$MODE" = windows ]; then
+  # wine's desktop process outlives a program for a while, still on the
+  # display it was started with: this prefix's server is ended first, so
+  # the game's windows open on this test's display.
+  WINEPREFIX="$PREFIX" timeout 30 wineserver -k 2>/dev/null
+  WINEPREFIX="$PREFIX" timeout 30 wineserver -w 2>/dev/null
+fi
 FRAME_SCALE=2
 if [ "$MODE" = windows ]; then
   play=$OUT/elsewhere

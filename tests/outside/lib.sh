@@ -182,14 +182,28 @@ start_xvfb() {
     finish
   fi
   flock -w 60 9 || { fail "another test's Xvfb held the start for a minute (lock $lock)"; finish; }
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
-  XVFB_PID=$!
-  PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
-  # Tested in an if, so that a caller under set -e hears why it stops.
-  local started=1
-  if wait_until 20 test -s "$displayfile"; then
-    started=0
-  fi
+  # A server whose lock file was removed from under it still holds its
+  # number: the new one then says "server already running" and its clients
+  # would reach the other. It is tried again on a number of its own.
+  local display="" tries=5 started=1
+  while [ "$tries" -gt 0 ]; do
+    rm -f "$displayfile"
+    # shellcheck disable=SC2086
+    Xvfb $display -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
+    XVFB_PID=$!
+    PIDS_TO_STOP="$PIDS_TO_STOP $XVFB_PID"
+    # Tested in an if, so that a caller under set -e hears why it stops.
+    started=1
+    if wait_until 20 test -s "$displayfile"; then
+      started=0
+    fi
+    grep -q "server already running" "$OUT/xvfb.log" 2>/dev/null || break
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    display=":$((RANDOM % 800 + 100))"
+    tries=$((tries - 1))
+    started=1
+  done
   exec 9>&-
   if [ "$started" -ne 0 ]; then
     fail "Xvfb did not start within 20 s; its log ($OUT/xvfb.log):"

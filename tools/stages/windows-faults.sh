@@ -28,10 +28,11 @@ plant() {
   dir=$FAULTS/$1/src
   rm -rf "$dir"
   mkdir -p "$dir"
-  git ls-files -z | xargs -0 cp --parents -t "$dir"
+  # Times kept: a kept build of the copy compiles only the planted file again.
+  git ls-files -z | xargs -0 cp -p --parents -t "$dir"
   # The working tree's own changes too, so the fault is all that differs.
   for file in $(git diff --name-only HEAD); do
-    [ -f "$file" ] && cp "$file" "$dir/$file"
+    [ -f "$file" ] && cp -p "$file" "$dir/$file"
   done
   cp "$2" "$dir/$2.unplanted"
   sed -i "$3" "$dir/$2"
