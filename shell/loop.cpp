@@ -91,8 +91,12 @@ int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event&
     if (isFullScreenKey(event, input.returnSwitched)) {
         // SDL's own switch keeps the screen surface, so nothing of the game changes.
         // The presenter's switch keeps the frame the game draws into.
-        if (event.type == SDL_KEYDOWN && !switchPresentedFullScreen())
-            SDL_WM_ToggleFullScreen(state.screen);
+        if (event.type == SDL_KEYDOWN) {
+#ifdef NOUGHTS_PRESENTER
+            if (!switchPresentedFullScreen())
+#endif
+                SDL_WM_ToggleFullScreen(state.screen);
+        }
         return 0;
     }
     // The pad first: the buttons the keys and the pointer stand for are the
