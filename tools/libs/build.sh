@@ -55,8 +55,12 @@ ROOT=$(pwd)
 TARGET=$1
 shift
 [ -f "tools/libs/targets/$TARGET.sh" ] || die "no target $TARGET (there is a file tools/libs/targets/TARGET.sh for each)"
+TARGET_NAME=$TARGET
 # shellcheck disable=SC1090
 . "tools/libs/targets/$TARGET.sh"
+# The console's settings (tools/gp2x/env.sh) use TARGET for the cross
+# compiler's triple: the recipes' case blocks take the target's name.
+TARGET=$TARGET_NAME
 # configure and libtool split their paths at spaces: stop with the reason
 # rather than midway through a library's configure.
 case $BUILD in
