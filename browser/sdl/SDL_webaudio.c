@@ -43,10 +43,12 @@ EMSCRIPTEN_KEEPALIVE Uint8 *webaudio_mix(void)
 	if (audio == NULL) {
 		return NULL;
 	}
-	SDL_memset(audio->hidden->mixbuf, audio->spec.silence, audio->hidden->mixlen);
+	/* The format the device was opened with (SDL's own field). */
+	const SDL_AudioSpec *format = &audio->spec;
+	SDL_memset(audio->hidden->mixbuf, format->silence, audio->hidden->mixlen);
 	if (audio->enabled && !audio->paused) {
 		SDL_mutexP(audio->mixer_lock);
-		(*audio->spec.callback)(audio->spec.userdata, audio->hidden->mixbuf, (int)audio->hidden->mixlen);
+		(*format->callback)(format->userdata, audio->hidden->mixbuf, (int)audio->hidden->mixlen);
 		SDL_mutexV(audio->mixer_lock);
 	}
 	return audio->hidden->mixbuf;
@@ -116,22 +118,22 @@ EM_JS(int, webaudio_present, (void), {
 		(typeof AudioContext !== 'undefined' || typeof webkitAudioContext !== 'undefined')) ? 1 : 0;
 });
 
-static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *spec)
+static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *wanted)
 {
 	/* 16-bit samples the way the page reads them; any rate and count of
 	   channels the context takes. */
-	spec->format = AUDIO_S16SYS;
-	if (spec->channels > 2) {
-		spec->channels = 2;
+	wanted->format = AUDIO_S16SYS;
+	if (wanted->channels > 2) {
+		wanted->channels = 2;
 	}
-	SDL_CalculateAudioSpec(spec);
-	this->hidden->mixlen = spec->size;
-	this->hidden->mixbuf = (Uint8 *)SDL_malloc(spec->size);
+	SDL_CalculateAudioSpec(wanted);
+	this->hidden->mixlen = wanted->size;
+	this->hidden->mixbuf = (Uint8 *)SDL_malloc(wanted->size);
 	if (this->hidden->mixbuf == NULL) {
 		SDL_OutOfMemory();
 		return -1;
 	}
-	if (!webaudio_open(spec->freq, spec->channels, spec->samples)) {
+	if (!webaudio_open(wanted->freq, wanted->channels, wanted->samples)) {
 		SDL_free(this->hidden->mixbuf);
 		this->hidden->mixbuf = NULL;
 		SDL_SetError("the page has no Web Audio");
