@@ -28,6 +28,10 @@ Usage: page_driver.py SCRIPT OUT
                                      afresh, up to its first frame
             figures FILE             the page's weight and time to first frame
                                      go to FILE as "name value" lines
+            says TEXT                wait up to 15 s for the page's console to
+                                     show the line TEXT (what the game prints on
+                                     its standard streams arrives there), since
+                                     the page was opened
   OUT     the folder for the shots and chromium's files
 
 Every uncaught exception in the page (Runtime.exceptionThrown) is a failure.
@@ -95,6 +99,7 @@ class Page:
         self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=30)
         self.next_id = 0
         self.exceptions = []
+        self.console = []
         self.call("Runtime.enable")
         self.call("Page.enable")
 
@@ -115,6 +120,9 @@ class Page:
             details = message["params"]["exceptionDetails"]
             text = details.get("exception", {}).get("description") or details.get("text")
             self.exceptions.append(text)
+        elif message.get("method") == "Runtime.consoleAPICalled":
+            words = [str(a.get("value", a.get("description", ""))) for a in message["params"]["args"]]
+            self.console.append(" ".join(words))
 
     def call(self, method, **params):
         self.next_id += 1
@@ -185,6 +193,7 @@ def step(page, out, words, figures):
     kind = words[0]
     if kind == "open":
         started = time.time()
+        page.console = []
         page.call("Page.navigate", url=words[1])
         try:
             page.wait("the page's first frame", "window.noughtsFirstFrame !== undefined", 60)
@@ -295,6 +304,16 @@ def step(page, out, words, figures):
         with open(words[1], "w") as f:
             f.write("first-frame-ms %s\nloaded-bytes %s\n" % (figures.get("first frame ms"), weight))
         return "figures: first frame %s ms, %s bytes loaded" % (figures.get("first frame ms"), weight)
+    if kind == "says":
+        text = " ".join(words[1:])
+        deadline = time.time() + WAIT_S
+        while text not in page.console:
+            if time.time() > deadline:
+                raise Failed("waited %d s for the page to print the line: %s (it printed: %s)"
+                             % (WAIT_S, text, json.dumps(page.console)))
+            page.js("1")  # lets the console's messages arrive
+            time.sleep(0.05)
+        return "says: %s" % text
     raise Failed("unknown step: %s" % " ".join(words))
 
 

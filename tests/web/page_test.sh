@@ -13,8 +13,9 @@
 # clicks; full screen by the page's button, where a click still lands on its
 # cell; the music's first seconds at two volume levels, held against the
 # tune by tests/gp2x/system_sound.py; Escape and the page's end state with
-# the music stopped, and its "Play again" back to a first frame. Any
-# uncaught exception in the page fails.
+# the music stopped, and its "Play again" back to a first frame; with a tune
+# the mixer cannot read, the Linux game's two messages in the page's console
+# and the game going on. Any uncaught exception in the page fails.
 #
 # --prove-it-fails then runs the same steps on copies of the site, each with
 # one planted fault, and requires each to fail with its own message.
@@ -101,6 +102,35 @@ write_script() { # url
   frame again "pen 0 0" "bar 5"
 }
 
+# A tune the mixer cannot read: the desktop's two messages for that file,
+# word for word, and the game goes on without music, the volume as usual.
+write_broken_tune_script() { # url
+  : >"$SCRIPT"
+  steps "open $1" \
+    'says Mix_LoadMUS("music.mp3"): Unknown WAVE format' \
+    'says Mix_PlayMusic: music parameter was NULL'
+  frame broken-tune-start "pen 0 0" "bar 5"
+  steps "key Enter" "key Minus"
+  frame broken-tune-reply "x 0 0" "o 0 1" "pen 0 0" "bar 4"
+}
+
+# A copy of site $1 in $2 whose tune in noughts.data does not start with
+# "RIFF": not a WAV file any more. On Linux the game says, for the same file:
+#   Mix_LoadMUS("music.mp3"): Unknown WAVE format
+#   Mix_PlayMusic: music parameter was NULL
+break_tune() { # site copy
+  cp -R "$1" "$2"
+  python3 - "$2/noughts.data" <<'BREAK'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+at = data.find(b"RIFF")
+assert at >= 0, "no RIFF header in " + path
+data[at:at + 4] = b"XXXX"
+open(path, "wb").write(data)
+BREAK
+}
+
 # The music: the first seconds at the first level, then quieter.
 write_sound_script() { # url
   : >"$SCRIPT"
@@ -128,10 +158,10 @@ stop_server() {
   wait "$HTTP_PID" 2>/dev/null
 }
 
-# The whole play on one site; the driver's output in $OUT/$2.log.
-play() { # site name
+# The whole play on one site (or the steps function $3 writes); the driver's output in $OUT/$2.log.
+play() { # site name [script-writer]
   serve "$1" "$2"
-  write_script "$URL"
+  "${3:-write_script}" "$URL"
   "$HERE/page_driver.py" "$SCRIPT" "$OUT/$2" >"$OUT/$2.log" 2>&1
   local status=$?
   stop_server
@@ -161,6 +191,16 @@ else
 fi
 stop_server
 
+echo "== a tune the mixer cannot read: the desktop's messages, and the game goes on"
+rm -rf "$OUT/broken-tune-site"
+break_tune "$SITE" "$OUT/broken-tune-site"
+if play "$OUT/broken-tune-site" broken-tune write_broken_tune_script; then
+  sed 's/^/  /' "$OUT/broken-tune.log"
+else
+  cat "$OUT/broken-tune.log" >&2
+  fail "the page with a broken tune failed: $(grep '^FAIL' "$OUT/broken-tune.log")"
+fi
+
 [ "$PROVE" -eq 1 ] || finish
 
 # Each planted fault: a copy of the site with one file changed, which the
@@ -179,8 +219,8 @@ plant() { # name file sed-script message
   fi
   expect_caught "$name" "$dir" "$message"
 }
-expect_caught() { # name site message
-  if play "$2" "planted-$1"; then
+expect_caught() { # name site message [script-writer]
+  if play "$2" "planted-$1" "${4:-write_script}"; then
     fail "the page's steps passed a site with a planted fault ($1)"
     return
   fi
@@ -210,6 +250,19 @@ plant no-play-again index.html 's/location\.reload\(\);//' \
   '^FAIL: waited 15 s for the page to start again'
 plant uncaught-exception index.html "s/^( *)fit\(\);\$/\1fit(); setTimeout(function () { throw new Error('planted fault'); }, 2000);/" \
   '^FAIL: uncaught exception in the page: Error: planted fault'
+
+# The game's standard output kept from the console: the broken tune's
+# messages must be missed.
+dir=$PLANTED/silent-output
+mkdir -p "$dir"
+break_tune "$SITE" "$dir/site"
+sed -E 's/print: function \(text\) \{ console\.log\(text\); \}/print: function (text) {}/' "$SITE/index.html" >"$dir/site/index.html"
+if cmp -s "$SITE/index.html" "$dir/site/index.html"; then
+  fail "the planted fault 'silent-output' no longer applies to index.html: update it"
+else
+  expect_caught silent-output "$dir/site" '^FAIL: waited 15 s for the page to print the line: Mix_LoadMUS\("music.mp3"\): Unknown WAVE format \(it printed: ' \
+    write_broken_tune_script
+fi
 
 # The tune at half its loudness in the page's data: the gains must be off.
 dir=$PLANTED/quiet-tune
