@@ -35,6 +35,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 . tools/lib.sh
+. tools/libs/licences.sh
 
 BUILD=${1:-$ROOT/build-gp2x}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -130,20 +131,11 @@ The game's source: noughts-$GAME_VERSION.tar.xz, the Noughts source tree at the
 commit above (made by tools/release.sh with git archive), released beside
 this zip with the Debian package and SHA256SUMS.
 EOF
+  echo
+  print_linked_program noughts.gpe
+  echo
+  print_debian_sources
   cat <<'EOF'
-
-noughts.gpe is one statically linked program: the game's own code (the zlib
-licence, noughts/LICENSE) and the libraries above, each under its own licence,
-whose texts are in the folders beside this note (the upstream licence file and
-Debian's copyright file of each package).
-
-Where to get the sources
-  - The Debian source packages named above, at exactly those versions (the
-    checksum of each .dsc is given, so the very files can be told apart):
-    Debian's archive (with a deb-src line for Debian 12, "bookworm":
-    apt-get source PACKAGE=VERSION), and for every version Debian ever
-    published, snapshot.debian.org (https://snapshot.debian.org/package/
-    PACKAGE/VERSION/, the version without its "1:" epoch).
   - uClibc-ng: the tarball in /usr/src of Debian's package uclibc-source
     (the same places; its source package is named above).
   - The project's patches to them (gp2x/patches/uclibc/, gp2x/patches/sdl/),
@@ -193,9 +185,7 @@ if [ ! -f "$ZIP" ] || [ -n "$(find "$@" -newer "$ZIP")" ]; then
     mkdir -p "$stage/noughts/licences/$(dirname "$file")"
     cp "$LICENCES/$file" "$stage/noughts/licences/$file"
   done
-  rm -f "$ZIP.new"
-  (cd "$stage" && zip -q -X -r "$ZIP.new" noughts)
-  mv "$ZIP.new" "$ZIP"
+  reproducible_zip "$stage" noughts "$ZIP"
   rm -rf "$stage"
 fi
 

@@ -1,4 +1,4 @@
-# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, parallel jobs, the private apt configuration and the patch step.
+# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, a zip with the same bytes each time, parallel jobs, the private apt configuration and the patch step.
 # shellcheck shell=sh
 #
 # Sourced, never run: `. tools/lib.sh` from the source tree's root, as every
@@ -139,6 +139,21 @@ apply_patches() {
     fi
     patch -d "$_ap_dir" -p1 --batch --forward --quiet < "$_ap_patch" >/dev/null
   done
+}
+
+# Zips FOLDER/ENTRY (a folder) into ZIP so that the same files give the same
+# bytes: every entry dated SOURCE_DATE_EPOCH (default: the commit's time),
+# folders and programs 755 and the rest 644 (whatever the umask), the entries
+# in one sorted order, no folder entries, no extra fields, times in UTC.
+reproducible_zip() { # folder entry zip
+  : "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 946684800)}"
+  find "$1/$2" -type d -exec chmod 755 {} +
+  find "$1/$2" -type f -perm -u+x -exec chmod 755 {} +
+  find "$1/$2" -type f ! -perm -u+x -exec chmod 644 {} +
+  find "$1/$2" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  rm -f "$3.new"
+  (cd "$1" && find "$2" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$3.new") || die "making $3 failed"
+  mv "$3.new" "$3"
 }
 
 # record_figure FILE NAME VALUE

@@ -21,6 +21,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 . tools/lib.sh
+. tools/libs/licences.sh
 
 BUILD=${1:-$ROOT/build-web}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -44,21 +45,7 @@ export NODE_PATH=/usr/share/nodejs
 sh tools/libs/build.sh web "$BUILD" || die "the browser's libraries failed"
 
 echo "== licences"
-SRC=$BUILD/src
-keep_licences() { # NAME DIR FILE...: the texts, with Debian's copyright file
-  name=$1
-  dir=$SRC/$2
-  shift 2
-  mkdir -p "$LICENCES/$name"
-  for file in "$@" debian/copyright; do
-    [ -s "$dir/$file" ] || die "$name's source has no $file to take its licence from"
-    write_if_changed "$LICENCES/$name/$(basename "$file")" < "$dir/$file"
-  done
-}
-keep_licences zlib zlib LICENSE
-keep_licences libpng libpng LICENSE
-keep_licences SDL sdl COPYING
-keep_licences SDL_mixer mixer COPYING
+keep_library_licences "$BUILD" "$LICENCES"
 mkdir -p "$LICENCES/emscripten" "$LICENCES/noughts"
 # Emscripten's runtime and C library (musl, its malloc) are linked in too.
 [ -s /usr/share/doc/emscripten/copyright ] || die "no /usr/share/doc/emscripten/copyright"
@@ -79,11 +66,9 @@ game's own code (the zlib licence, licences/noughts/LICENSE) and the libraries
 above, each under its own licence, whose texts are in the folders beside this
 note (the upstream licence file and Debian's copyright file of each package).
 
-Where to get the sources
-  - The Debian source packages named above, at exactly those versions:
-    Debian's archive (apt-get source PACKAGE=VERSION with a deb-src line for
-    Debian 12, "bookworm"), and snapshot.debian.org for every version Debian
-    ever published.
+NOTE
+  print_debian_sources
+  cat <<'NOTE'
   - The project's patch to SDL (browser/patches/sdl/), its canvas, Web Audio
     and gamepad drivers (browser/sdl/), the page (browser/index.html), its
     PNG loader (gp2x/image/) and the scripts that build everything
@@ -148,16 +133,12 @@ rm -rf "$SITE"
 mv "$STAGE" "$SITE"
 
 echo "== zip"
-# Every file dated by the commit, stored in one order: the same bytes each build.
-EPOCH=$(git -C "$ROOT" log -1 --format=%ct 2>/dev/null || echo 0)
 STAGE=$BUILD/zip-stage
 rm -rf "$STAGE"
 mkdir -p "$STAGE"
 cp -R "$SITE" "$STAGE/noughts-web"
-find "$STAGE/noughts-web" -exec touch -h -d "@$EPOCH" {} +
-rm -f "$ZIP.new"
-(cd "$STAGE" && find noughts-web | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$ZIP.new")
-mv "$ZIP.new" "$ZIP"
+find "$STAGE/noughts-web" -type f -exec chmod 644 {} +
+reproducible_zip "$STAGE" noughts-web "$ZIP"
 rm -rf "$STAGE"
 
 echo "Browser build ready: $SITE (the page and what it loads: $WEIGHT bytes), $ZIP ($(wc -c < "$ZIP") bytes)"

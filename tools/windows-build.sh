@@ -25,6 +25,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 . tools/lib.sh
+. tools/libs/licences.sh
 
 BUILD=${1:-$ROOT/build-windows}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -80,24 +81,7 @@ GAME_VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$GAME/CMakeCache.tx
 COMMIT=$(git -C "$ROOT" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)")
 
 echo "== licences and the note on sources"
-SRC=$BUILD/src
-# Copies NAME's licence texts FILE... (relative to its unpacked source DIR)
-# into LICENCES/NAME, with Debian's debian/copyright.
-keep_licences() {
-  name=$1
-  dir=$SRC/$2
-  shift 2
-  [ -d "$dir" ] || die "no unpacked source $dir to take $name's licence from: rebuild it (rm $BUILD/prefix/.stamp-*)"
-  mkdir -p "$LICENCES/$name"
-  for file in "$@" debian/copyright; do
-    [ -s "$dir/$file" ] || die "$name's source has no $file to take its licence from"
-    write_if_changed "$LICENCES/$name/$(basename "$file")" < "$dir/$file"
-  done
-}
-keep_licences zlib zlib LICENSE
-keep_licences libpng libpng LICENSE
-keep_licences SDL sdl COPYING
-keep_licences SDL_mixer mixer COPYING
+keep_library_licences "$BUILD" "$LICENCES"
 mkdir -p "$LICENCES/noughts" "$LICENCES/mingw-w64" "$LICENCES/libgcc"
 write_if_changed "$LICENCES/noughts/LICENSE" < "$ROOT/LICENSE"
 # The MinGW runtime (its start-up code and C library glue) and libgcc, from
@@ -130,20 +114,11 @@ The game's source: noughts-$GAME_VERSION.tar.xz, the Noughts source tree at the
 commit above (made by tools/release.sh with git archive), released beside
 this zip with the other editions and SHA256SUMS.
 NOTE
+  echo
+  print_linked_program noughts.exe
+  echo
+  print_debian_sources
   cat <<'NOTE'
-
-noughts.exe is one statically linked program: the game's own code (the zlib
-licence, noughts/LICENSE) and the libraries above, each under its own
-licence, whose texts are in the folders beside this note (the upstream
-licence file and Debian's copyright file of each package).
-
-Where to get the sources
-  - The Debian source packages named above, at exactly those versions (the
-    checksum of each .dsc is given, so the very files can be told apart):
-    Debian's archive (with a deb-src line for Debian 12, "bookworm":
-    apt-get source PACKAGE=VERSION), and for every version Debian ever
-    published, snapshot.debian.org (https://snapshot.debian.org/package/
-    PACKAGE/VERSION/, the version without its "1:" epoch).
   - The project's PNG loader (gp2x/image/) and the scripts that build
     everything (tools/windows-build.sh, tools/libs/): the Noughts source
     tree at the version and commit above, noughts-VERSION.tar.xz.
@@ -179,12 +154,8 @@ for entry in $DATA_FILES; do
 done
 cp -R "$LICENCES" "$stage/noughts/licences"
 sed 's/$/\r/' "$SOURCES_NOTE" > "$stage/noughts/licences/sources.txt"
-find "$stage" -type d -exec chmod 755 {} +
 find "$stage" -type f -exec chmod 644 {} +
 chmod 755 "$stage/noughts/noughts.exe"
-find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-rm -f "$ZIP.new"
-(cd "$stage" && find noughts | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$ZIP.new") || die "making the zip failed"
-mv "$ZIP.new" "$ZIP"
+reproducible_zip "$stage" noughts "$ZIP"
 rm -rf "$stage"
 echo "Windows build ready: $ZIP ($(wc -c < "$ZIP") bytes; noughts.exe $(unzip -p "$ZIP" noughts/noughts.exe | wc -c) bytes)"

@@ -13,27 +13,11 @@
 set -eu
 cd "$(dirname "$0")/../.."
 . tools/gp2x/env.sh
-SRC=$BUILD/src
+. tools/libs/licences.sh
 export APT_CONFIG="$BUILD/src-apt/apt.conf"
 [ -f "$APT_CONFIG" ] || die "no private apt configuration in $BUILD/src-apt: run tools/gp2x/libs.sh first"
 
-# Copies NAME's licence texts FILE... (relative to its unpacked source DIR)
-# into LICENCES/NAME, with Debian's debian/copyright.
-keep_licences() {
-  name=$1
-  dir=$SRC/$2
-  shift 2
-  [ -d "$dir" ] || die "no unpacked source $dir to take $name's licence from: rebuild it (rm $BUILD/prefix/.stamp-*)"
-  mkdir -p "$LICENCES/$name"
-  for file in "$@" debian/copyright; do
-    [ -s "$dir/$file" ] || die "$name's source has no $file to take its licence from"
-    write_if_changed "$LICENCES/$name/$(basename "$file")" < "$dir/$file"
-  done
-}
-keep_licences zlib zlib LICENSE
-keep_licences libpng libpng LICENSE
-keep_licences SDL sdl COPYING
-keep_licences SDL_mixer mixer COPYING
+keep_library_licences "$BUILD" "$LICENCES"
 
 mkdir -p "$LICENCES/uClibc-ng" "$LICENCES/libgcc" "$BUILD/versions.d"
 tar -xJf "$UCLIBC_TARBALL" -O "uClibc-ng-$UCLIBC_VERSION/COPYING.LIB" | write_if_changed "$LICENCES/uClibc-ng/COPYING.LIB"
