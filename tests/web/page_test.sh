@@ -18,7 +18,8 @@
 # and the game going on. Any uncaught exception in the page fails.
 #
 # --prove-it-fails then runs the same steps on copies of the site, each with
-# one planted fault, and requires each to fail with its own message.
+# one planted fault, two at a time, and requires each to fail with its own
+# message.
 set -u
 PROVE=0
 if [ "${1:-}" = --prove-it-fails ]; then
@@ -46,15 +47,17 @@ FRAME_SCALE=1
 # The centre of a cell, in the game's screen pixels.
 cell_x() { echo $((CELL_ORIGIN + CELL_PITCH * $1 + CELL_PITCH / 2)); }
 
-# The script: every frame composed here, the steps for page_driver.py.
+# The script: every frame composed here, the steps for page_driver.py. A
+# frame is composed once, by the first script that shows it: the planted
+# faults' runs, two at a time, only read them.
 FRAMES=$OUT/frames
+rm -rf "$FRAMES"
 mkdir -p "$FRAMES"
 SCRIPT=$OUT/script.txt
-: >"$SCRIPT"
 frame() { # name item...
   local name=$1
   shift
-  compose_frame "$FRAMES/$name.png" "$@"
+  [ -f "$FRAMES/$name.png" ] || compose_frame "$FRAMES/$name.png" "$@"
   echo "frame $name $FRAMES/$name.png" >>"$SCRIPT"
 }
 steps() { printf '%s\n' "$@" >>"$SCRIPT"; }
@@ -132,15 +135,15 @@ BREAK
 }
 
 # The music: the first seconds at the first level, then quieter.
-write_sound_script() { # url
+write_sound_script() { # url wav
   : >"$SCRIPT"
-  steps "open $1" "sound-at 33075" "key Minus" "key Minus" "sound $OUT/sound.wav 88200"
+  steps "open $1" "sound-at 33075" "key Minus" "key Minus" "sound $2 88200"
 }
 
 # Serves $1 below the root of a fresh server, its log OUT/http-$2.log; its URL in URL.
 serve() { # site name
-  local root=$OUT/www-$RANDOM
-  rm -rf "$OUT"/www-*
+  local root=$OUT/www-$2
+  rm -rf "$root"
   mkdir -p "$root/any/path"
   cp -R "$1" "$root/any/path/noughts"
   : >"$OUT/http-$2.log"
@@ -153,18 +156,20 @@ serve() { # site name
   URL="http://127.0.0.1:$port/any/path/noughts/"
 }
 
-stop_server() {
+stop_server() { # name
   kill "$HTTP_PID" 2>/dev/null
   wait "$HTTP_PID" 2>/dev/null
+  rm -rf "$OUT/www-$1"
 }
 
 # The whole play on one site (or the steps function $3 writes); the driver's output in $OUT/$2.log.
 play() { # site name [script-writer]
   serve "$1" "$2"
+  SCRIPT=$OUT/script-$2.txt
   "${3:-write_script}" "$URL"
   "$HERE/page_driver.py" "$SCRIPT" "$OUT/$2" >"$OUT/$2.log" 2>&1
   local status=$?
-  stop_server
+  stop_server "$2"
   return $status
 }
 
@@ -178,7 +183,8 @@ fi
 
 echo "== the music as the audio driver mixes it, at two volume levels"
 serve "$SITE" sound
-write_sound_script "$URL?record=88200"
+SCRIPT=$OUT/script-sound.txt
+write_sound_script "$URL?record=88200" "$OUT/sound.wav"
 if "$HERE/page_driver.py" "$SCRIPT" "$OUT/sound" >"$OUT/sound.log" 2>&1; then
   sed 's/^/  /' "$OUT/sound.log"
   # The music starts at the mixer's full volume until the first idle step
@@ -189,7 +195,7 @@ else
   cat "$OUT/sound.log" >&2
   fail "the sound could not be recorded: $(grep '^FAIL' "$OUT/sound.log")"
 fi
-stop_server
+stop_server sound
 
 echo "== a tune the mixer cannot read: the desktop's messages, and the game goes on"
 rm -rf "$OUT/broken-tune-site"
@@ -205,10 +211,23 @@ fi
 
 # Each planted fault: a copy of the site with one file changed, which the
 # steps must refuse with the message given (an extended regular expression
-# for the driver's FAIL line, or the sound check's).
+# for the driver's FAIL line, or the sound check's). They run two at a time
+# (NOUGHTS_PAGE_JOBS), each with its own server and chromium; every run
+# writes one line to PLANTED/NAME.result, reported in the order planted.
 PLANTED=$OUT/planted
 rm -rf "$PLANTED"
 mkdir -p "$PLANTED"
+JOBS=${NOUGHTS_PAGE_JOBS:-2}
+NAMES=""
+launch() { # name command...: runs the command in the background, its output the run's result
+  local name=$1
+  shift
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do
+    wait -n
+  done
+  NAMES="$NAMES $name"
+  "$@" >"$PLANTED/$name.result" 2>"$PLANTED/$name.errors" &
+}
 plant() { # name file sed-script message
   local name=$1 file=$2 script=$3 message=$4 dir=$PLANTED/$1
   cp -R "$SITE" "$dir"
@@ -217,19 +236,19 @@ plant() { # name file sed-script message
     fail "the planted fault '$name' no longer applies to $file: update it"
     return
   fi
-  expect_caught "$name" "$dir" "$message"
+  launch "$name" expect_caught "$name" "$dir" "$message"
 }
 expect_caught() { # name site message [script-writer]
   if play "$2" "planted-$1" "${4:-write_script}"; then
-    fail "the page's steps passed a site with a planted fault ($1)"
+    echo "FAIL the page's steps passed a site with a planted fault ($1)"
     return
   fi
   local caught
   caught=$(grep -m 1 '^FAIL' "$OUT/planted-$1.log")
   if [[ "$caught" =~ $3 ]]; then
-    echo "planted fault '$1' caught: $caught"
+    echo "caught $caught"
   else
-    fail "the planted fault '$1' failed otherwise than expected: $caught"
+    echo "FAIL the planted fault '$1' failed otherwise than expected: $caught"
   fi
 }
 
@@ -260,7 +279,8 @@ sed -E 's/print: function \(text\) \{ console\.log\(text\); \}/print: function (
 if cmp -s "$SITE/index.html" "$dir/site/index.html"; then
   fail "the planted fault 'silent-output' no longer applies to index.html: update it"
 else
-  expect_caught silent-output "$dir/site" '^FAIL: waited 15 s for the page to print the line: Mix_LoadMUS\("music.mp3"\): Unknown WAVE format \(it printed: ' \
+  launch silent-output expect_caught silent-output "$dir/site" \
+    '^FAIL: waited 15 s for the page to print the line: Mix_LoadMUS\("music.mp3"\): Unknown WAVE format \(it printed: ' \
     write_broken_tune_script
 fi
 
@@ -279,20 +299,34 @@ samples = struct.unpack_from("<%dh" % (size // 2), data, start)
 struct.pack_into("<%dh" % len(samples), data, start, *[v // 2 for v in samples])
 open(path, "wb").write(data)
 HALVE
-serve "$dir" planted-quiet-tune
-write_sound_script "$URL?record=88200"
-SOUND=$OUT/sound.wav
-if "$HERE/page_driver.py" "$SCRIPT" "$OUT/planted-quiet-tune" >"$OUT/planted-quiet-tune.log" 2>&1 &&
-  ! "$ROOT/tests/gp2x/system_sound.py" "$ROOT/data/zubMelody.wav" "$SOUND" full 5 3 >"$OUT/planted-quiet-tune-check.log" 2>&1; then
-  caught=$(grep -m 1 '^FAIL' "$OUT/planted-quiet-tune-check.log")
-  if [[ "$caught" =~ ^FAIL:\ at\ [0-9.]+\ s\ the\ gain\ -[0-9.]+\ dB\ is\ no\ volume\ level ]]; then
-    echo "planted fault 'quiet-tune' caught: $caught"
+quiet_tune_caught() { # site
+  serve "$1" planted-quiet-tune
+  SCRIPT=$OUT/script-planted-quiet-tune.txt
+  write_sound_script "$URL?record=88200" "$OUT/planted-quiet-tune.wav"
+  if "$HERE/page_driver.py" "$SCRIPT" "$OUT/planted-quiet-tune" >"$OUT/planted-quiet-tune.log" 2>&1 &&
+    ! "$ROOT/tests/gp2x/system_sound.py" "$ROOT/data/zubMelody.wav" "$OUT/planted-quiet-tune.wav" full 5 3 >"$OUT/planted-quiet-tune-check.log" 2>&1; then
+    local caught
+    caught=$(grep -m 1 '^FAIL' "$OUT/planted-quiet-tune-check.log")
+    if [[ "$caught" =~ ^FAIL:\ at\ [0-9.]+\ s\ the\ gain\ -[0-9.]+\ dB\ is\ no\ volume\ level ]]; then
+      echo "caught $caught"
+    else
+      echo "FAIL the planted fault 'quiet-tune' failed otherwise than expected: $caught"
+    fi
   else
-    fail "the planted fault 'quiet-tune' failed otherwise than expected: $caught"
+    echo "FAIL the sound check passed the tune at half its loudness (see $OUT/planted-quiet-tune.log)"
   fi
-else
-  fail "the sound check passed the tune at half its loudness (see $OUT/planted-quiet-tune.log)"
-fi
-stop_server
+  stop_server planted-quiet-tune
+}
+launch quiet-tune quiet_tune_caught "$dir"
+
+wait
+for name in $NAMES; do
+  result=$(cat "$PLANTED/$name.result")
+  case $result in
+    "caught "*) echo "planted fault '$name' caught: ${result#caught }" ;;
+    "FAIL "*) fail "${result#FAIL }" ;;
+    *) fail "the planted fault '$name' gave no result: $(cat "$PLANTED/$name.errors")" ;;
+  esac
+done
 
 finish
