@@ -31,6 +31,9 @@
 struct SDL_PrivateAudioData {
 	Uint8 *mixbuf;
 	Uint32 mixlen;
+	/* The format the device was opened with: SDL hands OpenAudio the
+	   device's own record of it, which lives as long as the device. */
+	const SDL_AudioSpec *format;
 };
 
 static SDL_AudioDevice *open_device;
@@ -43,8 +46,7 @@ EMSCRIPTEN_KEEPALIVE Uint8 *webaudio_mix(void)
 	if (audio == NULL) {
 		return NULL;
 	}
-	/* The format the device was opened with (SDL's own field). */
-	const SDL_AudioSpec *format = &audio->spec;
+	const SDL_AudioSpec *format = audio->hidden->format;
 	SDL_memset(audio->hidden->mixbuf, format->silence, audio->hidden->mixlen);
 	if (audio->enabled && !audio->paused) {
 		SDL_mutexP(audio->mixer_lock);
@@ -128,6 +130,7 @@ static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *wanted)
 	}
 	SDL_CalculateAudioSpec(wanted);
 	this->hidden->mixlen = wanted->size;
+	this->hidden->format = wanted;
 	this->hidden->mixbuf = (Uint8 *)SDL_malloc(wanted->size);
 	if (this->hidden->mixbuf == NULL) {
 		SDL_OutOfMemory();
