@@ -61,13 +61,20 @@ static int moveTo(int cell, SDL_Event out[], int count)
     return count;
 }
 
-static int leftButtonUp(Pointer& pointer, const GameState& state, const SDL_Event& event, SDL_Event out[])
+// The cell under a mouse event's point: through the presenter's placement
+// where it scales the frame into the window.
+static int cellUnderMouse(const SDL_Event& event)
 {
 #ifdef NOUGHTS_PRESENTER
-    int cell = cellAtWindowPoint(event.button.x, event.button.y);
+    return cellAtWindowPoint(event.button.x, event.button.y);
 #else
-    int cell = cellAtPoint(event.button.x, event.button.y);
+    return cellAtPoint(event.button.x, event.button.y);
 #endif
+}
+
+static int leftButtonUp(Pointer& pointer, const GameState& state, const SDL_Event& event, SDL_Event out[])
+{
+    int cell = cellUnderMouse(event);
     int pressedCell = pointer.pressedCell;
     pointer.pressedCell = NO_CELL;
     if (cell != pressedCell)
@@ -86,11 +93,7 @@ int mapPointer(Pointer& pointer, const GameState& state, const SDL_Event& event,
     int up = event.type == SDL_MOUSEBUTTONUP;
     int button = down || up ? event.button.button : 0;
     if (down && button == SDL_BUTTON_LEFT) {
-#ifdef NOUGHTS_PRESENTER
-        pointer.pressedCell = cellAtWindowPoint(event.button.x, event.button.y);
-#else
-        pointer.pressedCell = cellAtPoint(event.button.x, event.button.y);
-#endif
+        pointer.pressedCell = cellUnderMouse(event);
         if (pointer.pressedCell != NO_CELL)
             return 0;
     }

@@ -133,6 +133,8 @@ static int openWindow()
     SDL_Surface* window = SDL_SetVideoMode(width, height, 0, flags);
     if (window == NULL)
         return 0;
+    // The old window is gone with the new mode, whatever follows.
+    presenter.window = window;
     const SDL_PixelFormat* format = window->format;
     SDL_Surface* shown = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, format->BitsPerPixel,
                                               format->Rmask, format->Gmask, format->Bmask, format->Amask);
@@ -141,7 +143,6 @@ static int openWindow()
     if (presenter.shown != NULL)
         SDL_FreeSurface(presenter.shown);
     presenter.shown = shown;
-    presenter.window = window;
     SDL_FillRect(window, NULL, SDL_MapRGB(window->format, 0, 0, 0));
     return 1;
 }
