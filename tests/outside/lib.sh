@@ -185,14 +185,14 @@ start_xvfb() {
   # A server whose lock file was removed from under it still holds its
   # number: the new one then says "server already running" and its clients
   # would reach the other. It is tried again on a number of its own.
-  # -noreset: by default the server starts over each time its last client
-  # leaves, and a connection made meanwhile is refused. The classic SDL opens
-  # the display twice at start-up (a probe, then the real one), and with no
-  # other client yet the second can land in that moment: "Couldn't open X11
-  # display" (measured: 5 of 300 such reopenings refused without it, 0 with it).
   local display="" tries=5 started=1
   while [ "$tries" -gt 0 ]; do
     rm -f "$displayfile"
+    # -noreset: by default the server starts over each time its last client
+    # leaves, and a connection made meanwhile is refused. The classic SDL opens
+    # the display twice at start-up (a probe, then the real one), and with no
+    # other client yet the second can land in that moment: "Couldn't open X11
+    # display" (measured: 5 of 300 such reopenings refused without it, 0 with it).
     # shellcheck disable=SC2086
     Xvfb $display -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 3>"$displayfile" 9>&- 2>"$OUT/xvfb.log" &
     XVFB_PID=$!
