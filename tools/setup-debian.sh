@@ -24,7 +24,11 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 # Debian's kernel source and what building it needs, a FAT card image made
 # without mounting, and the sound analysis); the Windows edition (mingw-w64,
 # its posix-thread C++ library for GoogleTest,
-# wine to run it, icoutils for its icon).
+# wine to run it, icoutils for its icon; and every library Debian's classic
+# SDL 1.2, libsdl1.2debian, depends on: the stage unpacks that one package
+# beside the machine's sdl12-compat, which it conflicts with, so its
+# dependencies must be here already; tools/stages/classic-sdl-needs.sh holds
+# the stage to this list).
 EXTRA_PACKAGES="
   libbenchmark-dev valgrind
   git lintian appstream desktop-file-utils man-db debootstrap
@@ -32,6 +36,7 @@ EXTRA_PACKAGES="
   gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch zip unzip file
   qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 icoutils
+  libasound2 libc6 libcaca0 libpulse0 libx11-6 libxext6
   emscripten chromium python3-websocket
 "
 

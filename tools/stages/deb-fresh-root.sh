@@ -43,99 +43,33 @@ STARTED=$(date +%s)
 
 BASE=${NOUGHTS_FRESH_ROOT_DIR:-build-deb-root}
 case $BASE in /*) ;; *) BASE=$PROJECT/$BASE ;; esac
-PRISTINE=$BASE/pristine
 WORK=$BASE/work
 mkdir -p "$BASE/archives"
 
-# The machine's own Debian 12 mirror and suites, from its apt sources (one-line
-# and deb822), as "URI SUITE" lines: the root gets the same archive.
-machine_suites() {
-  {
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-      awk '$1 == "deb" { i = 2; if ($2 ~ /^\[/) while ($i !~ /\]$/) i++; if ($2 ~ /^\[/) i++;
-                         print $i, $(i + 1) }'
-    for file in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$file" ] || continue
-      awk 'function flush() { if (types ~ /(^| )deb( |$)/) { n = split(uris, u, " "); m = split(suites, s, " ");
-                                for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) print u[i], s[j] }
-                              types = uris = suites = "" }
-           /^[ \t]*$/ { flush(); next }
-           /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
-           /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris = $0 }
-           /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
-           END { flush() }' "$file"
-    done
-  } | awk '$2 ~ /^bookworm(-updates|-security)?$/' | sort -u
-}
-
-MOUNTS=""
+. tools/debian-root.sh
 cleanup() {
   stop_started
-  local mount
-  for mount in $MOUNTS; do
-    umount "$mount" 2>/dev/null || umount -l "$mount" 2>/dev/null || true
-  done
-  MOUNTS=""
+  root_unmount_all
 }
 trap cleanup EXIT
 # A signal ends the script through exit, so that the mounts go too.
 trap 'exit 130' INT TERM HUP
-mount_in() { # type-or-bind source target
-  mkdir -p "$3"
-  if [ "$1" = bind ]; then
-    mount --bind "$2" "$3"
-  else
-    mount -t "$1" "$2" "$3"
-  fi
-  MOUNTS="$3 $MOUNTS"
-}
-# A folder to delete must have nothing mounted inside: rm would follow a bind
-# mount of /dev into the machine's own.
-remove_root() {
-  if grep -q -F " $1/" /proc/mounts; then
-    die "$1 still has something mounted inside; not removing it"
-  fi
-  rm -rf --one-file-system "$1"
-}
 
 # What this stage writes about a run, from its output, tests/outside/lib.sh's.
 OUT=$BASE/run
-remove_root "$OUT"
+root_remove "$OUT"
 mkdir -p "$OUT"
 . tests/outside/lib.sh
 
-echo "== the fresh root: debootstrap --variant=minbase bookworm, made once"
-SUITES=$(machine_suites)
-MIRROR=$(echo "$SUITES" | awk '$2 == "bookworm" { print $1; exit }')
-[ -n "$MIRROR" ] || die "the machine's apt sources name no bookworm mirror"
-if [ ! -f "$BASE/debootstrap.done" ]; then
-  remove_root "$PRISTINE"
-  rm -f "$BASE/pristine.done"
-  echo "   from $MIRROR (a few minutes, once)"
-  debootstrap --variant=minbase bookworm "$PRISTINE" "$MIRROR" >"$BASE/debootstrap.log" 2>&1 ||
-    die "debootstrap failed (see $BASE/debootstrap.log)"
-  touch "$BASE/debootstrap.done"
-fi
-if [ ! -f "$BASE/pristine.done" ]; then
-  echo "$SUITES" | awk '{ print "deb", $1, $2, "main" }' >"$PRISTINE/etc/apt/sources.list"
-  cp /etc/resolv.conf "$PRISTINE/etc/resolv.conf"
-  mount_in proc proc "$PRISTINE/proc"
-  mount_in bind /dev "$PRISTINE/dev"
-  chroot "$PRISTINE" apt-get update -q >"$BASE/update.log" 2>&1 || die "apt-get update in the root failed (see $BASE/update.log)"
-  cleanup
-  touch "$BASE/pristine.done"
-fi
+root_begin "$BASE"
 
 echo "== a copy of it, and the package installed there with apt"
-remove_root "$WORK"
-cp -a "$PRISTINE" "$WORK"
-cp /etc/resolv.conf "$WORK/etc/resolv.conf"
-cp "$BASE"/archives/*.deb "$WORK/var/cache/apt/archives/" 2>/dev/null || true
-mount_in proc proc "$WORK/proc"
-mount_in bind /dev "$WORK/dev"
+root_copy "$WORK"
+root_mount proc proc "$WORK/proc"
+root_mount bind /dev "$WORK/dev"
 # Xvfb's socket folder, which a machine that never ran an X server lacks until Xvfb starts.
 [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
-mount_in bind /tmp/.X11-unix "$WORK/tmp/.X11-unix"
+root_mount bind /tmp/.X11-unix "$WORK/tmp/.X11-unix"
 cp "$DEB" "$WORK/tmp/$(basename "$DEB")"
 in_root() {
   chroot "$WORK" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
@@ -146,7 +80,7 @@ if ! in_root apt-get install -y -q "/tmp/$(basename "$DEB")" >"$OUT/install.log"
   fail "apt cannot install the package in a fresh Debian 12"
   finish
 fi
-cp -n "$WORK"/var/cache/apt/archives/*.deb "$BASE/archives/" 2>/dev/null || true
+root_keep_archives "$WORK"
 record_figure "$FIGURES" "fresh root: apt install of the package and $(grep -c '^Unpacking ' "$OUT/install.log") packages" \
   "$(($(date +%s) - install_started)) s"
 installed=$(in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 2>/dev/null | awk '$1 == "ii" { print $2 }')

@@ -13,10 +13,11 @@
 #   wine/prefix            the private WINEPREFIX (wineboot once)
 #   tests-prefix/, tests/  GoogleTest built for Windows from Debian's
 #                          googletest source, and the game's tests built with it
-#   classic/               Debian's libsdl1.2debian and libcaca0, fetched with
-#                          apt-get download under a private apt configuration
-#                          and unpacked (nothing installed): the classic SDL
-#                          the Linux game is started on, in place of sdl12-compat
+#   classic/               Debian's libsdl1.2debian, fetched with apt-get
+#                          download under a private apt configuration and
+#                          unpacked (nothing installed): the classic SDL the
+#                          Linux game is started on, in place of sdl12-compat;
+#                          the libraries it needs are the set-up's
 #   e2e/                   the unpacked zip and the windows' shots
 #   faults/                --prove-it-fails: the planted faults' builds and runs
 #   figures.txt            the CPU shares measured, with record_figure
@@ -83,7 +84,7 @@ run_windows_tests "$BUILD/tests" || die "the game's tests failed under wine"
 step "the classic SDL 1.2, unpacked"
 CLASSIC=$BUILD/classic
 CLASSIC_LIB=$CLASSIC/root/usr/lib/x86_64-linux-gnu
-if [ ! -e "$CLASSIC_LIB/libSDL-1.2.so.0" ] || [ ! -e "$CLASSIC_LIB/libcaca.so.0" ]; then
+if [ ! -e "$CLASSIC_LIB/libSDL-1.2.so.0" ] || [ ! -f "$CLASSIC/libsdl1.2debian.deb" ]; then
   rm -rf "$CLASSIC"
   mkdir -p "$CLASSIC"
   private_apt "$CLASSIC/apt" machine
@@ -91,13 +92,15 @@ if [ ! -e "$CLASSIC_LIB/libSDL-1.2.so.0" ] || [ ! -e "$CLASSIC_LIB/libcaca.so.0"
     export APT_CONFIG="$CLASSIC/apt/apt.conf"
     cd "$CLASSIC"
     apt-get -q update > update.log 2>&1 || { cat update.log; exit 1; }
-    # libcaca0: the one library the classic SDL needs that sdl12-compat's machine lacks.
-    apt-get -q download libsdl1.2debian libcaca0 > download.log 2>&1 || { cat download.log; exit 1; }
+    # It alone: it conflicts with sdl12-compat, so it cannot be installed,
+    # but every library it needs can, and the set-up installs them.
+    apt-get -q download libsdl1.2debian > download.log 2>&1 || { cat download.log; exit 1; }
   ) || die "fetching Debian's libsdl1.2debian failed"
-  for deb in "$CLASSIC"/*.deb; do
-    dpkg-deb -x "$deb" "$CLASSIC/root"
-  done
+  mv "$CLASSIC"/libsdl1.2debian_*.deb "$CLASSIC/libsdl1.2debian.deb"
+  dpkg-deb -x "$CLASSIC/libsdl1.2debian.deb" "$CLASSIC/root"
 fi
+sh tools/stages/classic-sdl-needs.sh tools/setup-debian.sh "$CLASSIC/libsdl1.2debian.deb" ||
+  die "the set-up does not provide what the classic SDL needs"
 missing=$(LD_LIBRARY_PATH=$CLASSIC_LIB ldd "$HOST_GAME" | grep 'not found' || true)
 [ -z "$missing" ] || die "the game on the classic SDL lacks: $missing"
 LD_LIBRARY_PATH=$CLASSIC_LIB ldd "$HOST_GAME" | grep -q "$CLASSIC_LIB/libSDL-1.2.so.0" ||
@@ -121,6 +124,15 @@ grep '^CPU share' "$FIGURES"
 
 if [ "$PROVE" -eq 1 ]; then
   step "--prove-it-fails: each planted fault must fail its check"
+  # The set-up's list without one of the classic SDL's libraries.
+  sed '/^EXTRA_PACKAGES=/,/^"/ s/ libcaca0//' tools/setup-debian.sh > "$CLASSIC/setup-without-libcaca0.sh"
+  if sh tools/stages/classic-sdl-needs.sh "$CLASSIC/setup-without-libcaca0.sh" "$CLASSIC/libsdl1.2debian.deb" \
+    2> "$CLASSIC/planted.log"; then
+    die "the planted fault no-libcaca0 passed the check of the classic SDL's libraries"
+  fi
+  grep -q "the classic SDL needs libcaca0, which $CLASSIC/setup-without-libcaca0.sh does not name" "$CLASSIC/planted.log" ||
+    die "the planted fault no-libcaca0 failed with another message: $(cat "$CLASSIC/planted.log")"
+  echo "   no-libcaca0: $(cat "$CLASSIC/planted.log")"
   sh tools/stages/windows-faults.sh "$BUILD" "$CLASSIC_LIB" "$E2E"
 fi
 step "passed in $(($(date +%s) - START)) s"
