@@ -1,4 +1,4 @@
-// The desktop's gamepad: sdl12-compat's standard controller layout turned into the handheld's pad buttons.
+// The desktop's gamepad: the layouts the desktop's SDL presents a pad in, turned into the handheld's pad buttons.
 #include "desktop_pad.h"
 
 #include <stdlib.h>
@@ -12,13 +12,20 @@ void startDesktopPad(DesktopPad& pad)
 {
     memset(&pad, 0, sizeof pad);
     pad.direction = NO_BUTTON;
+#ifdef _WIN32
+    // The classic SDL that the Windows build links has no other layout to
+    // offer, whatever the settings say.
+    pad.layout = PAD_LAYOUT_WINDOWS;
+#else
     const char* setting = getenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
-    pad.standardLayout = setting != NULL && setting[0] != '\0' && strcmp(setting, "0") != 0 &&
-                         strcasecmp(setting, "false") != 0;
+    int standard = setting != NULL && setting[0] != '\0' && strcmp(setting, "0") != 0 &&
+                   strcasecmp(setting, "false") != 0;
+    pad.layout = standard ? PAD_LAYOUT_STANDARD : PAD_LAYOUT_RAW;
+#endif
 }
 
 // The handheld's button for a button of the standard layout, or -1.
-static int handheldButton(int standard)
+static int standardHandheldButton(int standard)
 {
     switch (standard) {
     case STANDARD_A:
@@ -39,6 +46,33 @@ static int handheldButton(int standard)
         return BUTTON_L;
     case STANDARD_RIGHT_SHOULDER:
         return BUTTON_R;
+    default:
+        return -1;
+    }
+}
+
+// The handheld's button for a button of the Windows layout, or -1.
+static int windowsHandheldButton(int windows)
+{
+    switch (windows) {
+    case WINDOWS_A:
+        return BUTTON_A;
+    case WINDOWS_B:
+        return BUTTON_B;
+    case WINDOWS_X:
+        return BUTTON_X;
+    case WINDOWS_Y:
+        return BUTTON_Y;
+    case WINDOWS_LEFT_SHOULDER:
+        return BUTTON_L;
+    case WINDOWS_RIGHT_SHOULDER:
+        return BUTTON_R;
+    case WINDOWS_BACK:
+        return BUTTON_SELECT;
+    case WINDOWS_START:
+        return BUTTON_START;
+    case WINDOWS_LEFT_STICK:
+        return BUTTON_STICK_PRESS;
     default:
         return -1;
     }
@@ -65,16 +99,21 @@ static int stickStep(int value)
     return 0;
 }
 
+static int held(int directions, int bit)
+{
+    return (directions & bit) != 0;
+}
+
 // The direction of the d-pad when any of it is pressed, else of the stick;
 // releases the old direction's button and presses the new one's when they
 // differ. Writes at most two events.
 static int changeDirection(DesktopPad& pad, SDL_Event* out)
 {
-    int across = pad.dpadRight - pad.dpadLeft;
-    int down = pad.dpadDown - pad.dpadUp;
-    if (!(pad.dpadUp || pad.dpadDown || pad.dpadLeft || pad.dpadRight)) {
-        across = pad.stickX;
-        down = pad.stickY;
+    int across = pad.stickX;
+    int down = pad.stickY;
+    if (pad.dpadHeld != 0) {
+        across = held(pad.dpadHeld, SDL_HAT_RIGHT) - held(pad.dpadHeld, SDL_HAT_LEFT);
+        down = held(pad.dpadHeld, SDL_HAT_DOWN) - held(pad.dpadHeld, SDL_HAT_UP);
     }
     int direction = directionButton(across, down);
     pad.dpadFresh = 0;
@@ -89,7 +128,23 @@ static int changeDirection(DesktopPad& pad, SDL_Event* out)
     return count;
 }
 
-static int changeTrigger(DesktopPad& pad, int& pressed, int value, int button, SDL_Event out[3])
+// The d-pad's directions now held. The release of a press that has not taken
+// effect yet lets it take effect first, so a tap short enough to fall in one
+// batch of events still moves once. Other changes are gathered like presses:
+// letting go of a diagonal must not step along the direction released last.
+// Writes at most two events.
+static int changeDpad(DesktopPad& pad, int directions, SDL_Event* out)
+{
+    int count = 0;
+    if (pad.dpadFresh & ~directions)
+        count = changeDirection(pad, out);
+    pad.dpadFresh |= directions & ~pad.dpadHeld;
+    pad.dpadHeld = directions;
+    return count;
+}
+
+// Writes at most three events.
+static int changeTrigger(DesktopPad& pad, int& pressed, int value, int button, SDL_Event* out)
 {
     int now = pressed ? value >= TRIGGER_RELEASE : value >= TRIGGER_PRESS;
     if (now == pressed)
@@ -100,45 +155,9 @@ static int changeTrigger(DesktopPad& pad, int& pressed, int value, int button, S
     return count;
 }
 
-static int mapStandardButton(DesktopPad& pad, const SDL_Event& event, SDL_Event out[3])
+// A handheld button's press or release, after the direction gathered so far.
+static int changeButton(DesktopPad& pad, int button, int pressed, SDL_Event* out)
 {
-    int pressed = event.type == SDL_JOYBUTTONDOWN;
-    int* dpad = NULL;
-    int bit = 0;
-    switch (event.jbutton.button) {
-    case STANDARD_DPAD_UP:
-        dpad = &pad.dpadUp;
-        bit = 1;
-        break;
-    case STANDARD_DPAD_DOWN:
-        dpad = &pad.dpadDown;
-        bit = 2;
-        break;
-    case STANDARD_DPAD_LEFT:
-        dpad = &pad.dpadLeft;
-        bit = 4;
-        break;
-    case STANDARD_DPAD_RIGHT:
-        dpad = &pad.dpadRight;
-        bit = 8;
-        break;
-    default:
-        break;
-    }
-    if (dpad != NULL) {
-        // The release of a press that has not taken effect yet lets it take
-        // effect first, so a tap short enough to fall in one batch of events
-        // still moves once. Other releases are gathered like presses: letting
-        // go of a diagonal must not step along the button released last.
-        int count = 0;
-        if (!pressed && (pad.dpadFresh & bit))
-            count = changeDirection(pad, out);
-        *dpad = pressed;
-        if (pressed)
-            pad.dpadFresh |= bit;
-        return count;
-    }
-    int button = handheldButton(event.jbutton.button);
     if (button < 0)
         return 0;
     int count = changeDirection(pad, out);
@@ -146,36 +165,83 @@ static int mapStandardButton(DesktopPad& pad, const SDL_Event& event, SDL_Event 
     return count;
 }
 
-static int mapStandardAxis(DesktopPad& pad, const SDL_Event& event, SDL_Event out[3])
+static int mapStandardButton(DesktopPad& pad, const SDL_Event& event, SDL_Event* out)
 {
-    int value = event.jaxis.value;
-    switch (event.jaxis.axis) {
-    case STANDARD_LEFT_X:
-        pad.stickX = stickStep(value);
-        return 0;
-    case STANDARD_LEFT_Y:
-        pad.stickY = stickStep(value);
-        return 0;
-    case STANDARD_LEFT_TRIGGER:
-        return changeTrigger(pad, pad.leftTrigger, value, BUTTON_VOLUME_DOWN, out);
-    case STANDARD_RIGHT_TRIGGER:
-        return changeTrigger(pad, pad.rightTrigger, value, BUTTON_VOLUME_UP, out);
+    int pressed = event.type == SDL_JOYBUTTONDOWN;
+    int bit = 0;
+    switch (event.jbutton.button) {
+    case STANDARD_DPAD_UP:
+        bit = SDL_HAT_UP;
+        break;
+    case STANDARD_DPAD_DOWN:
+        bit = SDL_HAT_DOWN;
+        break;
+    case STANDARD_DPAD_LEFT:
+        bit = SDL_HAT_LEFT;
+        break;
+    case STANDARD_DPAD_RIGHT:
+        bit = SDL_HAT_RIGHT;
+        break;
     default:
-        return 0;
+        return changeButton(pad, standardHandheldButton(event.jbutton.button), pressed, out);
     }
+    return changeDpad(pad, pressed ? pad.dpadHeld | bit : pad.dpadHeld & ~bit, out);
 }
 
-int mapDesktopPad(DesktopPad& pad, const SDL_Event& event, SDL_Event out[3])
+// The trigger on the far side of the middle can only have been let go: its
+// release comes first, so that the other's press is the button held
+// afterwards. Writes at most four events.
+static int changeSharedTriggers(DesktopPad& pad, int value, SDL_Event* out)
 {
+    if (value > 0) {
+        int count = changeTrigger(pad, pad.rightTrigger, 0, BUTTON_VOLUME_UP, out);
+        return count + changeTrigger(pad, pad.leftTrigger, value, BUTTON_VOLUME_DOWN, out + count);
+    }
+    int count = changeTrigger(pad, pad.leftTrigger, 0, BUTTON_VOLUME_DOWN, out);
+    return count + changeTrigger(pad, pad.rightTrigger, -value, BUTTON_VOLUME_UP, out + count);
+}
+
+// An axis of the standard or the Windows layout.
+static int mapAxis(DesktopPad& pad, int axis, int value, SDL_Event* out)
+{
+    int windows = pad.layout == PAD_LAYOUT_WINDOWS;
+    if (axis == (windows ? WINDOWS_LEFT_X : STANDARD_LEFT_X)) {
+        pad.stickX = stickStep(value);
+        return 0;
+    }
+    if (axis == (windows ? WINDOWS_LEFT_Y : STANDARD_LEFT_Y)) {
+        pad.stickY = stickStep(value);
+        return 0;
+    }
+    if (windows)
+        return axis == WINDOWS_TRIGGERS ? changeSharedTriggers(pad, value, out) : 0;
+    if (axis == STANDARD_LEFT_TRIGGER)
+        return changeTrigger(pad, pad.leftTrigger, value, BUTTON_VOLUME_DOWN, out);
+    if (axis == STANDARD_RIGHT_TRIGGER)
+        return changeTrigger(pad, pad.rightTrigger, value, BUTTON_VOLUME_UP, out);
+    return 0;
+}
+
+int mapDesktopPad(DesktopPad& pad, const SDL_Event& event, SDL_Event out[DESKTOP_PAD_EVENTS_MAX])
+{
+    int standard = pad.layout == PAD_LAYOUT_STANDARD;
+    int windows = pad.layout == PAD_LAYOUT_WINDOWS;
     switch (event.type) {
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-        if (pad.standardLayout)
+        if (standard)
             return mapStandardButton(pad, event, out);
+        if (windows)
+            return changeButton(pad, windowsHandheldButton(event.jbutton.button), event.type == SDL_JOYBUTTONDOWN,
+                                out);
         break;
     case SDL_JOYAXISMOTION:
-        return pad.standardLayout ? mapStandardAxis(pad, event, out) : 0;
+        return standard || windows ? mapAxis(pad, event.jaxis.axis, event.jaxis.value, out) : 0;
     case SDL_JOYHATMOTION:
+        if (windows && event.jhat.hat == WINDOWS_DPAD_HAT)
+            return changeDpad(pad, event.jhat.value & (SDL_HAT_UP | SDL_HAT_DOWN | SDL_HAT_LEFT | SDL_HAT_RIGHT),
+                              out);
+        return 0;
     case SDL_JOYBALLMOTION:
         return 0;
     default:

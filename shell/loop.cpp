@@ -100,8 +100,8 @@ int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event&
         return 0;
     }
     // The pad first: the buttons the keys and the pointer stand for are the
-    // handheld's numbers already, never the standard layout's.
-    SDL_Event padEvents[3];
+    // handheld's numbers already, never a pad layout's.
+    SDL_Event padEvents[DESKTOP_PAD_EVENTS_MAX];
     int padCount = mapDesktopPad(input.pad, event, padEvents);
     int count = 0;
     for (int i = 0; i < padCount; i++) {
@@ -125,7 +125,7 @@ int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX])
 #endif
 }
 
-int runLoopStep(GameState& state, LoopInput& input)
+void handleWaitingEvents(GameState& state, LoopInput& input)
 {
     SDL_Event event;
     SDL_Event events[DISPATCH_EVENTS_MAX];
@@ -137,6 +137,11 @@ int runLoopStep(GameState& state, LoopInput& input)
     int count = eventsBeforeIdleStep(input, events);
     for (int i = 0; i < count; i++)
         handleEvent(state, events[i]);
+}
+
+int runLoopStep(GameState& state, LoopInput& input)
+{
+    handleWaitingEvents(state, input);
     return runIdleStep(state);
 }
 

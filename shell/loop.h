@@ -36,7 +36,7 @@ const int DISPATCH_EVENTS_MAX = 2 + POINTER_EVENTS_MAX;
 // What the dispatch gets for one event from the queue, in out; returns their
 // number. Mouse buttons become pad buttons by the pointer's rule (pointer.h).
 // On desktop, mapped keys also become pad buttons (desktop_keys.h) and the
-// gamepad's standard layout the handheld's buttons (desktop_pad.h), and F11
+// gamepad's layout the handheld's buttons (desktop_pad.h), and F11
 // or Alt+Return switches between the window and full screen and reaches the
 // dispatch not at all. The state is read, never written.
 int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event& event,
@@ -45,6 +45,10 @@ int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event&
 // What the dispatch gets when the queue runs empty, before the idle step: on
 // desktop, a change of the gamepad's direction still to take effect.
 int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX]);
+
+// Takes every waiting event from SDL's queue through the layers above to the
+// dispatch, then what the dispatch gets when the queue runs empty.
+void handleWaitingEvents(GameState& state, LoopInput& input);
 
 // Handles every waiting event as above, then runs one idle step. Returns 0
 // when a quit was requested, else 1. The browser runs it once a frame.

@@ -2,7 +2,7 @@
 add_executable(shell_tests shell_pad_test.cpp shell_frame_test.cpp shell_sound_test.cpp shell_picture_test.cpp
   shell_pointer_test.cpp)
 if(NOUGHTS_DESKTOP_INPUT)
-  target_sources(shell_tests PRIVATE shell_desktop_pad_test.cpp shell_presenter_test.cpp)
+  target_sources(shell_tests PRIVATE shell_desktop_pad_test.cpp shell_presenter_test.cpp shell_windows_pad_test.cpp)
 endif()
 target_link_libraries(shell_tests PRIVATE noughts_shell GTest::gtest_main)
 target_compile_definitions(shell_tests PRIVATE NOUGHTS_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
