@@ -1,4 +1,4 @@
-// The frame presenter: on an SDL 1.2 that does not scale by itself, the game's 320 x 240 frame shown in a window scaled by a whole factor, paced to the display, and full screen.
+// The frame presenter: on an SDL 1.2 that does not scale by itself, the game's 320 x 240 frame shown in a window scaled by a whole factor, and full screen; on every desktop SDL, no more frames than a display shows.
 #include "presenter.h"
 
 #include <stdio.h>
@@ -32,7 +32,11 @@ Placement screenPlacement(int width, int height)
     int factor = width / SCREEN_WIDTH < height / SCREEN_HEIGHT ? width / SCREEN_WIDTH : height / SCREEN_HEIGHT;
     if (factor < 1)
         factor = 1;
-    Placement placement = {factor, (width - SCREEN_WIDTH * factor) / 2, (height - SCREEN_HEIGHT * factor) / 2};
+    // A screen smaller than the frame shows its top-left part: the board
+    // starts there, and scaleFrame leaves out what lies beyond.
+    int x = (width - SCREEN_WIDTH * factor) / 2;
+    int y = (height - SCREEN_HEIGHT * factor) / 2;
+    Placement placement = {factor, x > 0 ? x : 0, y > 0 ? y : 0};
     return placement;
 }
 
@@ -56,9 +60,21 @@ void scaleFrame(SDL_Surface* frame, SDL_Surface* window, const Placement& placem
 {
     const int bytes = frame->format->BytesPerPixel;
     const int factor = placement.factor;
-    const int rowBytes = SCREEN_WIDTH * factor * bytes;
+    // Only what lies inside the window is written: a window smaller than the
+    // scaled frame cuts it at its right and bottom edges.
+    int width = window->w - placement.x;
+    int height = window->h - placement.y;
+    if (width > SCREEN_WIDTH * factor)
+        width = SCREEN_WIDTH * factor;
+    if (height > SCREEN_HEIGHT * factor)
+        height = SCREEN_HEIGHT * factor;
+    if (placement.x < 0 || placement.y < 0 || width <= 0 || height <= 0)
+        return;
+    const int wholeColumns = width / factor;
+    const int lastCopies = width % factor;
+    const int rowBytes = width * bytes;
     Uint8* windowPixels = static_cast<Uint8*>(window->pixels);
-    for (int row = 0; row < SCREEN_HEIGHT; row++) {
+    for (int row = 0; row * factor < height; row++) {
         const Uint8* from = static_cast<const Uint8*>(frame->pixels) + row * frame->pitch;
         Uint8* first = windowPixels + (placement.y + row * factor) * window->pitch + placement.x * bytes;
         // The row once, each pixel factor times, in the two common depths
@@ -66,24 +82,35 @@ void scaleFrame(SDL_Surface* frame, SDL_Surface* window, const Placement& placem
         if (bytes == 4) {
             const Uint32* source = reinterpret_cast<const Uint32*>(from);
             Uint32* target = reinterpret_cast<Uint32*>(first);
-            for (int column = 0; column < SCREEN_WIDTH; column++)
+            for (int column = 0; column < wholeColumns; column++)
                 for (int k = 0; k < factor; k++)
                     *target++ = source[column];
+            for (int k = 0; k < lastCopies; k++)
+                *target++ = source[wholeColumns];
         } else if (bytes == 2) {
             const Uint16* source = reinterpret_cast<const Uint16*>(from);
             Uint16* target = reinterpret_cast<Uint16*>(first);
-            for (int column = 0; column < SCREEN_WIDTH; column++)
+            for (int column = 0; column < wholeColumns; column++)
                 for (int k = 0; k < factor; k++)
                     *target++ = source[column];
+            for (int k = 0; k < lastCopies; k++)
+                *target++ = source[wholeColumns];
         } else {
             Uint8* target = first;
-            for (int column = 0; column < SCREEN_WIDTH; column++)
+            for (int column = 0; column < wholeColumns; column++)
                 for (int k = 0; k < factor; k++, target += bytes)
                     memcpy(target, from + column * bytes, bytes);
+            for (int k = 0; k < lastCopies; k++, target += bytes)
+                memcpy(target, from + wholeColumns * bytes, bytes);
         }
-        for (int k = 1; k < factor; k++)
+        for (int k = 1; k < factor && row * factor + k < height; k++)
             memcpy(first + k * window->pitch, first, rowBytes);
     }
+}
+
+int flipsOutrunDisplay(int flips, Uint32 milliseconds)
+{
+    return milliseconds > 0 && static_cast<Uint32>(flips) * 1000u > PRESENTER_FASTEST_DISPLAY * milliseconds;
 }
 
 // The one window the presenter shows, as long as the game runs.
@@ -96,8 +123,11 @@ struct PresenterState {
     SDL_Surface* shown;             // the frame in the window's pixel format
     SDL_Surface* window;
     Placement placement;
+    int pacing;                     // the presenter waits between frames
     int paced;                      // a frame was shown: due is set
     Uint32 due;                     // the next frame's time, in thirds of a millisecond
+    int probeFlips;                 // flips since probeStart, while not pacing
+    Uint32 probeStart;
 };
 static PresenterState presenter;
 
@@ -107,6 +137,8 @@ void startPresenter()
     memset(&presenter, 0, sizeof presenter);
     presenter.windowFactor = chosenFactor(setting);
     presenter.active = !sdlScalesItself(*SDL_Linked_Version());
+    // The classic SDL never waits for the display.
+    presenter.pacing = presenter.active;
     if (!presenter.active && setting != NULL) {
         // sdl12-compat's own scaling, asked for with the same factor.
         static char value[48];
@@ -187,10 +219,32 @@ static void pace()
     presenter.due = now + period;
 }
 
+// Whether the flips come faster than a display shows them, over the last
+// probe's time: the flip of an SDL that scales by itself waits for the display
+// where a driver offers it (a GPU's, with vsync), and returns at once where
+// none does (software rendering, a virtual display), which would leave the
+// loop drawing flat out. Once found, the wait stays.
+static void probeFlips()
+{
+    Uint32 now = SDL_GetTicks();
+    if (presenter.probeFlips == 0)
+        presenter.probeStart = now;
+    else if (now - presenter.probeStart >= PRESENTER_PROBE_MILLISECONDS) {
+        presenter.pacing = flipsOutrunDisplay(presenter.probeFlips, now - presenter.probeStart);
+        presenter.probeFlips = 0;
+        presenter.probeStart = now;
+    }
+    presenter.probeFlips++;
+}
+
 void presentFrame(SDL_Surface* screen)
 {
     if (!presenter.active) {
         SDL_Flip(screen);
+        if (!presenter.pacing)
+            probeFlips();
+        if (presenter.pacing)
+            pace();
         return;
     }
     SDL_BlitSurface(presenter.frame, NULL, presenter.shown, NULL);

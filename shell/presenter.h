@@ -1,4 +1,4 @@
-// The frame presenter: on an SDL 1.2 that does not scale by itself, the game's 320 x 240 frame shown in a window scaled by a whole factor, paced to the display, and full screen.
+// The frame presenter: on an SDL 1.2 that does not scale by itself, the game's 320 x 240 frame shown in a window scaled by a whole factor, and full screen; on every desktop SDL, no more frames than a display shows.
 #ifndef NOUGHTS_SHELL_PRESENTER_H
 #define NOUGHTS_SHELL_PRESENTER_H
 
@@ -8,9 +8,14 @@
 // handheld's screen, as the launcher gives on sdl12-compat.
 const int PRESENTER_DEFAULT_FACTOR = 2;
 const int PRESENTER_MAX_FACTOR = 8;
-// The most frames a second the presenter shows: the loop draws flat out, and
-// the classic SDL never waits for the display.
+// The most frames a second the presenter shows where the flip does not wait
+// for the display: the loop draws flat out, and the classic SDL never waits.
 const int PRESENTER_FRAMES_PER_SECOND = 60;
+// More flips a second than this, and the flip cannot be waiting for a
+// display (common ones show 60 to 75 frames a second): the presenter paces.
+const Uint32 PRESENTER_FASTEST_DISPLAY = 75;
+// How long the flips are counted before the presenter decides.
+const Uint32 PRESENTER_PROBE_MILLISECONDS = 500;
 
 // Where the frame lies in the window: each frame pixel a factor x factor
 // square, the frame's top-left corner at (x, y).
@@ -32,15 +37,18 @@ int chosenFactor(const char* setting);
 Placement windowPlacement(int factor);
 
 // Full screen on a width x height screen: the largest whole factor that fits
-// (at least 1), the frame centred.
+// (at least 1), the frame centred; on a screen smaller than the frame, its
+// top-left corner at the screen's.
 Placement screenPlacement(int width, int height);
 
 // Turns a window point into the frame's point in place; a point outside the
 // frame becomes (-1, -1), which is off the board.
 void framePoint(const Placement& placement, int& x, int& y);
 
-// Copies frame into window at placement, each pixel a factor x factor square.
-// Both surfaces have the same pixel format and are locked if they need it.
+// Copies frame into window at placement, each pixel a factor x factor square,
+// as much of it as the window holds (nothing for a placement left of or above
+// the window). Both surfaces have the same pixel format and are locked if they
+// need it.
 void scaleFrame(SDL_Surface* frame, SDL_Surface* window, const Placement& placement);
 
 // The presenter's one window. Before SDL_Init: reads NOUGHTS_SCALE, and on an
@@ -53,9 +61,14 @@ void startPresenter();
 // Null with SDL's error set when the window cannot be made.
 SDL_Surface* openPresentedScreen();
 
+// 1 when flips flips in milliseconds come faster than any display shows
+// frames (PRESENTER_FASTEST_DISPLAY a second): the flip does not wait for it.
+int flipsOutrunDisplay(int flips, Uint32 milliseconds);
+
 // Shows the frame drawn into screen: SDL_Flip where SDL scales by itself;
-// otherwise the scaled copy, the window's update, and a wait so that no more
-// than PRESENTER_FRAMES_PER_SECOND frames a second are shown.
+// otherwise the scaled copy and the window's update. Then, on the classic SDL
+// and wherever the flips are found to outrun the display, a wait so that no
+// more than PRESENTER_FRAMES_PER_SECOND frames a second are shown.
 void presentFrame(SDL_Surface* screen);
 
 // F11 or Alt+Return: between the window and a borderless window covering the

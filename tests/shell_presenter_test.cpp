@@ -36,6 +36,8 @@ TEST(Presenter, ReadsTheFactorSettingOrKeepsTwice)
         EXPECT_EQ(c.factor, chosenFactor(c.setting)) << (c.setting ? c.setting : "(none)");
 }
 
+// A screen smaller than the frame shows its top-left part, never a corner
+// left of or above the screen.
 TEST(Presenter, FillsTheScreenWithTheLargestWholeFactorCentred)
 {
     struct Case {
@@ -44,7 +46,7 @@ TEST(Presenter, FillsTheScreenWithTheLargestWholeFactorCentred)
     } cases[] = {
         {320, 240, 1, 0, 0},     {640, 480, 2, 0, 0},      {1024, 768, 3, 32, 24},  {1280, 1024, 4, 0, 32},
         {1366, 768, 3, 203, 24}, {1920, 1080, 4, 320, 60}, {2560, 1440, 6, 320, 0}, {3840, 2160, 9, 480, 0},
-        {800, 600, 2, 80, 60},   {300, 200, 1, -10, -20},
+        {800, 600, 2, 80, 60},   {300, 200, 1, 0, 0},      {320, 200, 1, 0, 0},     {400, 239, 1, 40, 0},
     };
     for (const Case& c : cases) {
         Placement placement = screenPlacement(c.width, c.height);
@@ -167,6 +169,30 @@ TEST(Presenter, CopiesEachPixelIntoAWholeSquare)
     expectScaled(16, screenPlacement(1024, 768), 1024, 768);
     expectScaled(24, screenPlacement(800, 600), 800, 600);
     expectScaled(32, windowPlacement(1), 320, 240);
+    // Windows smaller than the scaled frame: cut at the right and the bottom,
+    // in the middle of a pixel's square too, and nothing written outside.
+    expectScaled(16, screenPlacement(300, 200), 300, 200);
+    expectScaled(32, screenPlacement(300, 200), 300, 200);
+    expectScaled(24, screenPlacement(319, 1), 319, 1);
+    expectScaled(32, windowPlacement(2), 635, 477);
+    expectScaled(16, windowPlacement(3), 959, 700);
+}
+
+// The flip waits for the display when it comes no faster than a display
+// shows frames; faster, and the presenter must wait instead.
+TEST(Presenter, PacesWhereTheFlipsOutrunAnyDisplay)
+{
+    struct Case {
+        int flips;
+        Uint32 milliseconds;
+        int outrun;
+    } cases[] = {
+        {30, 500, 0}, {37, 500, 0}, {38, 500, 1}, {60, 1000, 0}, {75, 1000, 0}, {76, 1000, 1},
+        {144, 1000, 1}, {600, 1000, 1}, {5000, 500, 1}, {1, 0, 0}, {0, 500, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.outrun, flipsOutrunDisplay(c.flips, c.milliseconds))
+            << c.flips << " flips in " << c.milliseconds << " ms";
 }
 
 } // namespace

@@ -16,7 +16,10 @@ start_xvfb
 dir=$(make_workdir play $PICTURES $MUSIC icon.png)
 # A plain 320 x 240 window whatever the caller's sdl12-compat settings.
 unset SDL12COMPAT_WINDOW_SCALING SDL12COMPAT_SCALE_METHOD SDL12COMPAT_SYNC_TO_VBLANK
-start_game "$dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOUGHTS_SPY_SCREEN="$dir/last-frame.bmp"
+# SDL 2's software renderer, as on a machine without GL drivers: its flip
+# does not wait for the display, and the presenter must pace the loop.
+start_game "$dir" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  NOUGHTS_SPY_SCREEN="$dir/last-frame.bmp" NOUGHTS_SPY_FRAMES="$dir/frames"
 find_game_window 30 "$dir/stderr"
 check_eq "window size" "${SCREEN_WIDTH}x$SCREEN_HEIGHT" "$(window_size)"
 # The window's icon is data/icon.png, 64 x 64. (The tests that start the game
@@ -26,6 +29,14 @@ check_match "the window's icon is set" "_NET_WM_ICON\(CARDINAL\) = +Icon \(64 x 
 
 echo "== the first screen, then a move answered by the computer"
 expect_frame start "pen 0 0" "bar 5"
+
+echo "== the pace without GL: at most 60 frames a second"
+# The presenter counts the flips for half a second before it decides to
+# wait: the measurement starts a second after the first frame, and runs for
+# three (these are lengths of a measurement, not waits for something).
+wait_for_frames "$dir/frames" 1 30 || fail "no frames counted (the spy's NOUGHTS_SPY_FRAMES)"
+sleep 1
+check_frame_rate "$dir/frames" 3 60
 keys Return
 expect_frame reply "x 0 0" "o 0 1" "pen 0 0" "bar 5"
 expect_different reply start

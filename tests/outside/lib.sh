@@ -115,6 +115,23 @@ wait_for_frames() { # file count seconds
   done
 }
 
+# Counts the frames shown over $2 seconds (a measurement's length): more than
+# $3 a second fails, with a few over for the schedule catching up after a late
+# frame and the moments around the reads. A slower machine only shows fewer.
+check_frame_rate() { # file seconds per-second
+  local before after begin elapsed_ms shown limit
+  before=$(frames_shown "$1")
+  begin=$(date +%s%N)
+  sleep "$2"
+  after=$(frames_shown "$1")
+  elapsed_ms=$((($(date +%s%N) - begin) / 1000000))
+  shown=$((after - before))
+  limit=$((elapsed_ms * $3 / 1000 + 12))
+  echo "frames shown in $elapsed_ms ms: $shown (at most $limit)"
+  [ "$shown" -gt 0 ] || fail "no frames counted (the spy's NOUGHTS_SPY_FRAMES)"
+  [ "$shown" -le "$limit" ] || fail "the presenter showed $shown frames in $elapsed_ms ms: more than $3 a second"
+}
+
 # The game's data files, in the order it loads the pictures.
 PICTURES="loose.png win.png bg.png pen.png x.png o.png"
 MUSIC="zubMelody.wav"
