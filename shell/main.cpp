@@ -1,9 +1,9 @@
 // The game's whole life: start-up, the loop, and the hand-off to the handheld's menu.
 #include <SDL.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "fatal_message.h"
 #include "game_state.h"
 #ifdef __EMSCRIPTEN__
 #include "browser_loop.h"
@@ -38,7 +38,7 @@ int main(int, char**)
     startPresenter();
 #endif
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        fprintf(stderr, "SDL could not be initialized: %s\n", SDL_GetError());
+        reportFatal("SDL could not be initialized: %s", SDL_GetError());
         return 1;
     }
     // With no display at all, SDL 2 underneath sdl12-compat falls back to its
@@ -48,7 +48,7 @@ int main(int, char**)
     const char* requested = getenv("SDL_VIDEODRIVER");
     if (SDL_VideoDriverName(driver, sizeof driver) != NULL && strcmp(driver, "offscreen") == 0 &&
         (requested == NULL || strcmp(requested, "offscreen") != 0)) {
-        fprintf(stderr, "SDL could not be initialized: %s\n", "no display to show the game on");
+        reportFatal("SDL could not be initialized: %s", "no display to show the game on");
         return 1;
     }
     // The desktop window's title; the handheld has no window.
@@ -64,7 +64,7 @@ int main(int, char**)
     state.screen = openScreen();
 #endif
     if (state.screen == NULL) {
-        fprintf(stderr, "SDL could not set videomode 320x240: %s\n", SDL_GetError());
+        reportFatal("SDL could not set videomode 320x240: %s", SDL_GetError());
         return 1;
     }
     SDL_ShowCursor(0);

@@ -5,6 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#ifdef _WIN32
+#include "display_dpi.h"
+#endif
 #include "layout.h"
 #include "pointer.h"
 
@@ -13,12 +16,22 @@ int sdlScalesItself(const SDL_version& linked)
     return SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) >= SDL_VERSIONNUM(1, 2, 50);
 }
 
-int chosenFactor(const char* setting)
+int chosenFactor(const char* setting, int fallback)
 {
     if (setting == NULL || setting[0] < '1' || setting[0] > '9' || setting[1] != '\0')
-        return PRESENTER_DEFAULT_FACTOR;
+        return fallback;
     int factor = setting[0] - '0';
-    return factor <= PRESENTER_MAX_FACTOR ? factor : PRESENTER_DEFAULT_FACTOR;
+    return factor <= PRESENTER_MAX_FACTOR ? factor : fallback;
+}
+
+int factorForDpi(int dpi)
+{
+    if (dpi <= 0)
+        return PRESENTER_DEFAULT_FACTOR;
+    int factor = dpi / PRESENTER_DPI_PER_FACTOR;
+    if (factor < 1)
+        return 1;
+    return factor < PRESENTER_MAX_FACTOR ? factor : PRESENTER_MAX_FACTOR;
 }
 
 Placement windowPlacement(int factor)
@@ -135,7 +148,12 @@ void startPresenter()
 {
     const char* setting = getenv("NOUGHTS_SCALE");
     memset(&presenter, 0, sizeof presenter);
-    presenter.windowFactor = chosenFactor(setting);
+#ifdef _WIN32
+    // A display scaled to 150 % has 144 DPI: the window grows with it.
+    presenter.windowFactor = chosenFactor(setting, factorForDpi(displayDpi()));
+#else
+    presenter.windowFactor = chosenFactor(setting, PRESENTER_DEFAULT_FACTOR);
+#endif
     presenter.active = !sdlScalesItself(*SDL_Linked_Version());
     // The classic SDL never waits for the display.
     presenter.pacing = presenter.active;

@@ -5,8 +5,11 @@
 #include <SDL.h>
 
 // The window's factor when NOUGHTS_SCALE does not choose one: twice the
-// handheld's screen, as the launcher gives on sdl12-compat.
+// handheld's screen, as the launcher gives on sdl12-compat. On Windows, one
+// factor for each whole PRESENTER_DPI_PER_FACTOR of the display's DPI, so
+// twice at 96 (a display at 100 %).
 const int PRESENTER_DEFAULT_FACTOR = 2;
+const int PRESENTER_DPI_PER_FACTOR = 48;
 const int PRESENTER_MAX_FACTOR = 8;
 // The most frames a second the presenter shows where the flip does not wait
 // for the display: the loop draws flat out, and the classic SDL never waits.
@@ -30,8 +33,14 @@ struct Placement {
 int sdlScalesItself(const SDL_version& linked);
 
 // The factor NOUGHTS_SCALE's value chooses (a whole number 1 to
-// PRESENTER_MAX_FACTOR), or PRESENTER_DEFAULT_FACTOR for none or anything else.
-int chosenFactor(const char* setting);
+// PRESENTER_MAX_FACTOR), or fallback for none or anything else.
+int chosenFactor(const char* setting, int fallback);
+
+// The factor for a display of dpi dots per inch: twice the screen at 96 (a
+// display at 100 %), and so one for each whole 48, between 1 and
+// PRESENTER_MAX_FACTOR (3 times at 144, 4 at 192); PRESENTER_DEFAULT_FACTOR
+// when the DPI is not known (0 or less).
+int factorForDpi(int dpi);
 
 // A window of the frame scaled by factor: the frame fills it.
 Placement windowPlacement(int factor);
@@ -51,8 +60,9 @@ void framePoint(const Placement& placement, int& x, int& y);
 // need it.
 void scaleFrame(SDL_Surface* frame, SDL_Surface* window, const Placement& placement);
 
-// The presenter's one window. Before SDL_Init: reads NOUGHTS_SCALE, and on an
-// SDL that scales by itself passes the factor on to it, if one was chosen.
+// The presenter's one window. Before SDL_Init: reads NOUGHTS_SCALE (on
+// Windows, without it, the factor is the display's DPI's), and on an SDL that
+// scales by itself passes the factor on to it, if one was chosen.
 void startPresenter();
 
 // After SDL_Init, in place of the video mode: on an SDL that scales by itself

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "fatal_message.h"
 #include "layout.h"
 #include "picture_file.h"
 #ifdef NOUGHTS_PRESENTER
@@ -41,14 +42,14 @@ int loadPictures(GameState& state, const char* folder)
     for (size_t i = 0; i < sizeof pictures / sizeof pictures[0]; i++) {
         char path[1024];
         if (strlen(folder) + 1 + strlen(pictures[i].name) >= sizeof path) {
-            fprintf(stderr, "Could not load %s/%s: the folder's name is too long\n", folder, pictures[i].name);
+            reportFatal("Could not load %s/%s: the folder's name is too long", folder, pictures[i].name);
             return 0;
         }
         sprintf(path, "%s/%s", folder, pictures[i].name);
         // Used in the loader's own pixel format, so its transparency applies.
         *pictures[i].image = loadPicture(path);
         if (*pictures[i].image == NULL) {
-            fprintf(stderr, "Could not load %s: %s\n", path, SDL_GetError());
+            reportFatal("Could not load %s: %s", path, SDL_GetError());
             return 0;
         }
     }

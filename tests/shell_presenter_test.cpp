@@ -24,16 +24,34 @@ TEST(Presenter, TellsTheSdlThatScalesItselfByItsVersion)
     }
 }
 
-TEST(Presenter, ReadsTheFactorSettingOrKeepsTwice)
+TEST(Presenter, ReadsTheFactorSettingOrKeepsTheFallback)
 {
     struct Case {
         const char* setting;
+        int fallback;
         int factor;
     } cases[] = {
-        {nullptr, 2}, {"", 2}, {"1", 1}, {"3", 3}, {"8", 8}, {"9", 2}, {"0", 2}, {"12", 2}, {"-1", 2}, {"x", 2}, {"2x", 2},
+        {nullptr, 2, 2}, {"", 2, 2},  {"1", 2, 1},  {"3", 2, 3},  {"8", 2, 8},  {"9", 2, 2},   {"0", 2, 2},
+        {"12", 2, 2},    {"-1", 2, 2}, {"x", 2, 2}, {"2x", 2, 2}, {nullptr, 3, 3}, {"9", 4, 4}, {"1", 4, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.factor, chosenFactor(c.setting)) << (c.setting ? c.setting : "(none)");
+        EXPECT_EQ(c.factor, chosenFactor(c.setting, c.fallback))
+            << (c.setting ? c.setting : "(none)") << ", fallback " << c.fallback;
+}
+
+TEST(Presenter, ChoosesTheFactorFromTheDisplaysDpi)
+{
+    struct Case {
+        int dpi;
+        int factor;
+    } cases[] = {
+        // Windows' scalings: 100 %, 125 %, 150 %, 175 %, 200 %, 300 %.
+        {96, 2}, {120, 2}, {144, 3}, {168, 3}, {192, 4}, {288, 6},
+        // Between the steps, below the first, past the largest; unknown.
+        {143, 2}, {191, 3}, {72, 1}, {47, 1}, {1, 1}, {384, 8}, {480, 8}, {100000, 8}, {0, 2}, {-96, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.factor, factorForDpi(c.dpi)) << c.dpi << " DPI";
 }
 
 // A screen smaller than the frame shows its top-left part, never a corner

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The frame presenter seen from outside: the game on an SDL 1.2 that does not scale by itself (the Windows zip under wine, or the Linux game on Debian's classic SDL), its window twice the screen, full screen and back, clicks, keys, the pace, its CPU share and its broken pictures.
+# The frame presenter seen from outside: the game on an SDL 1.2 that does not scale by itself (the Windows zip under wine, or the Linux game on Debian's classic SDL), its window twice the screen, full screen and back, clicks, keys, the pace, its CPU share and its broken pictures (on Windows, told in a message box too).
 #
 # Usage: tests/e2e/presenter_test.sh windows GAME_FOLDER WINEPREFIX OUT
 #        tests/e2e/presenter_test.sh classic GAME SPY CLASSIC_LIB_DIR DATA OUT
@@ -8,6 +8,10 @@
 #   classic  GAME is the Linux game, started with the spy (SPY) and with
 #            CLASSIC_LIB_DIR (holding Debian's classic libSDL-1.2.so.0) first
 #            on LD_LIBRARY_PATH; DATA holds the desktop's pictures
+# On Windows a failed start also shows its message in a box titled Noughts:
+# noughts.exe alone in a folder (no data/) and each broken picture must show
+# it, with the words printed on the standard error (as wine's msgbox channel
+# traces them), and end with status 1 once Return closes it.
 # Run by tools/stages/windows.sh, which builds and unpacks everything. The
 # game's CPU share while it shows its first screen is written to
 # OUT/cpu-share.txt (percent of one core) for the stage's figures.
@@ -80,6 +84,53 @@ game_process() {
   return 1
 }
 
+# Windows: the box a failed start shows, titled Noughts like the game's window
+# and told apart from it by its size, once wine has traced the box's making
+# on the game's standard error $2 (the game's window, made before, has its
+# size by then); its id in BOX. 0 too once the game has ended, with BOX
+# empty: a game that ends without its box ends the wait.
+search_message_box() { # pid stderr
+  local window
+  BOX=
+  kill -0 "$1" 2>/dev/null || return 0
+  grep -q 'MSGBOX_OnInit' "$2" 2>/dev/null || return 1
+  for window in $(timeout 10 xdotool search --onlyvisible --name '^Noughts$' 2>/dev/null); do
+    if [ "$(timeout 10 xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" != \
+      "$((SCREEN_WIDTH * 2))x$((SCREEN_HEIGHT * 2))" ]; then
+      BOX=$window
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Windows: waits for the message box of the game $GAME_PID, started with
+# wine's msgbox channel on, whose standard error is $2: the box must say the
+# line there that holds $3, as wine traces its words; then Return closes it,
+# as a player would, and the game must end with status 1.
+close_message_box() { # what stderr message
+  local line
+  if ! wait_until 60 search_message_box "$GAME_PID" "$2" || [ -z "$BOX" ]; then
+    fail "$1: no message box titled Noughts appeared ($(grep -m 1 -F -- "$3" "$2" || echo 'no message either'))"
+    wait_for_exit "$GAME_PID" 30
+    return 1
+  fi
+  # Windows' text mode ends the printed line with CR LF.
+  line=$(grep -m 1 -F -- "$3" "$2" | tr -d '\r')
+  if [ -z "$line" ]; then
+    fail "$1: no '$3' on the standard error: $(head -c 300 "$2")"
+  elif ! grep -qF -- "MSGBOX_OnInit L\"$line\"" "$2"; then
+    fail "$1: the box does not say '$line': $(grep -m 1 'MSGBOX_OnInit' "$2" || echo 'no words traced')"
+  fi
+  timeout 10 xdotool windowfocus --sync "$BOX" || fail "$1: the box did not take the focus"
+  timeout 10 xdotool key Return
+  if wait_for_exit "$GAME_PID" 30; then
+    check_eq "$1: exit status once the box is closed" 1 "$WAITED_STATUS"
+  else
+    fail "$1: the game did not end once Return closed its box"
+  fi
+}
+
 # The CPU the game's process used over $1 seconds, in percent of one core.
 cpu_share() { # seconds
   local pid ticks_before ticks_after hz
@@ -138,6 +189,19 @@ if [ "$MODE" = windows ]; then
   WINEPREFIX="$PREFIX" timeout 30 wineserver -w 2>/dev/null
 fi
 FRAME_SCALE=2
+if [ "$MODE" = windows ]; then
+  echo "== noughts.exe alone in a folder, as Explorer runs it from inside the zip: its message in a box"
+  alone=$OUT/alone
+  rm -rf "$alone"
+  mkdir -p "$alone"
+  cp "$GAME_FOLDER/noughts.exe" "$alone/"
+  (cd "$OUT" && exec timeout -k 5 120 env WINEPREFIX="$PREFIX" WINEDEBUG=-all,+msgbox SDL_AUDIODRIVER=dummy \
+    wine "$alone/noughts.exe" >"$alone/stdout" 2>"$alone/stderr") &
+  GAME_PID=$!
+  PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
+  close_message_box "noughts.exe alone" "$alone/stderr" "Could not load data/loose.png: "
+  part_done
+fi
 if [ "$MODE" = windows ]; then
   play=$OUT/elsewhere
   rm -rf "$play"
@@ -244,10 +308,13 @@ for picture in $PICTURES; do
     fi
     if [ "$MODE" = windows ]; then
       cp "$GAME_FOLDER/noughts.exe" "$broken/"
-      (cd "$OUT" && exec timeout -k 5 60 env WINEPREFIX="$PREFIX" WINEDEBUG=-all SDL_VIDEODRIVER=dummy \
+      # No game window under the dummy driver: the one titled Noughts is the box.
+      (cd "$OUT" && exec timeout -k 5 60 env WINEPREFIX="$PREFIX" WINEDEBUG=-all,+msgbox SDL_VIDEODRIVER=dummy \
         SDL_AUDIODRIVER=dummy wine "$broken/noughts.exe" >"$broken/stdout" 2>"$broken/stderr") &
       GAME_PID=$!
       PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
+      close_message_box "with $picture $kind" "$broken/stderr" "$message"
+      continue
     else
       start_game "$broken" LD_LIBRARY_PATH="$CLASSIC" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     fi
@@ -260,6 +327,6 @@ for picture in $PICTURES; do
     fi
   done
 done
-echo "broken pictures: each refused, with its message and status 1"
+echo "broken pictures: each refused, with its message (on Windows in a box too) and status 1"
 
 finish

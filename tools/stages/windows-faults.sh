@@ -12,6 +12,15 @@
 #                   Linux game on the classic SDL in Xvfb
 #   no-pacing       the presenter's wait left out: the same, its frame count
 #   no-offset       a click taken through the factor but not the offset: the same
+#   no-message-box  a failed start's message printed but not shown in a box:
+#                   noughts.exe alone in a folder under wine in Xvfb
+#   no-dpi-awareness  the manifest left out of noughts.exe's resources: the
+#                   game at 144 DPI under wine (wine reads no awareness)
+#   ansi-folder     the program's folder entered through the ANSI code page,
+#                   as GetModuleFileNameA and SetCurrentDirectoryA gave it:
+#                   the game in a folder named "Игры Ω" under the code page 1252
+# The three faults of noughts.exe share one copy of the tree and one build,
+# so each compiles only what its fault changed.
 set -eu
 cd "$(dirname "$0")/../.."
 . tools/lib.sh
@@ -29,7 +38,8 @@ plant() {
   rm -rf "$dir"
   mkdir -p "$dir"
   # Times kept: a kept build of the copy compiles only the planted file again.
-  git ls-files -z | xargs -0 cp -p --parents -t "$dir"
+  # New files not yet committed too, as the build of the tree itself sees them.
+  git ls-files -z --cached --others --exclude-standard | xargs -0 cp -p --parents -t "$dir"
   # The working tree's own changes too, so the fault is all that differs.
   for file in $(git diff --name-only HEAD); do
     [ -f "$file" ] && cp -p "$file" "$dir/$file"
@@ -64,6 +74,37 @@ host_game() { # name
   echo "$FAULTS/$1/build/shell/noughts"
 }
 
+# noughts.exe built from the copy the fault was last planted in, in a copy of
+# the unpacked zip's folder: prints that folder.
+WINDOWS_COPY=$FAULTS/windows
+windows_game() { # name
+  if [ ! -f "$WINDOWS_COPY/build/CMakeCache.txt" ]; then
+    cmake -S "$WINDOWS_COPY/src" -B "$WINDOWS_COPY/build" -DCMAKE_TOOLCHAIN_FILE="$WINDOWS_COPY/src/cmake/windows.cmake" \
+      -DNOUGHTS_WINDOWS_BUILD="$BUILD" -DCMAKE_BUILD_TYPE=Release -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=OFF \
+      -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF > "$WINDOWS_COPY/configure.log" 2>&1 ||
+      { cat "$WINDOWS_COPY/configure.log"; rm -f "$WINDOWS_COPY/build/CMakeCache.txt"; die "configuring the fault '$1' failed"; }
+  fi
+  cmake --build "$WINDOWS_COPY/build" --target noughts -j 2 > "$FAULTS/$1.build.log" 2>&1 ||
+    { tail -30 "$FAULTS/$1.build.log"; die "building the fault '$1' failed"; }
+  folder=$FAULTS/$1/noughts
+  rm -rf "$FAULTS/$1"
+  mkdir -p "$FAULTS/$1"
+  cp -R "$E2E/unpacked/noughts" "$folder"
+  cp "$WINDOWS_COPY/build/shell/noughts.exe" "$folder/noughts.exe"
+  echo "$folder"
+}
+
+# plant_windows NAME FILE SED: the fault planted in the one copy of noughts.exe's
+# faults. The file the fault before was planted in comes back with its old
+# time, which a kept build would take for done: it is touched.
+plant_windows() {
+  plant windows "$2" "$3"
+  if [ -f "$FAULTS/windows-planted" ]; then
+    touch "$WINDOWS_COPY/src/$(cat "$FAULTS/windows-planted")"
+  fi
+  echo "$2" > "$FAULTS/windows-planted"
+}
+
 classic_check() { # game out
   STOP_AT_FIRST_FAILURE=1 bash tests/e2e/presenter_test.sh classic "$1" "$SPY" "$CLASSIC_LIB" "$E2E/unpacked/noughts/data" "$2"
 }
@@ -80,7 +121,7 @@ caught text-mode-read "[  FAILED  ] PictureFile.CutShortOnlyWhenTheChunksRunPast
   env -C "$FAULTS/text-mode-read/build/tests" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   wine ./shell_tests.exe --gtest_brief=1 --gtest_filter='PictureFile.*'
 
-plant off-by-one shell/presenter.cpp 's|(width - SCREEN_WIDTH \* factor) / 2,|(width - SCREEN_WIDTH * factor) / 2 + 1,|'
+plant off-by-one shell/presenter.cpp 's|^    int x = (width - SCREEN_WIDTH \* factor) / 2;$|    int x = (width - SCREEN_WIDTH * factor) / 2 + 1;|'
 game=$(host_game off-by-one)
 caught off-by-one "FAIL: full screen full: " classic_check "$game" "$FAULTS/off-by-one/run"
 
@@ -91,6 +132,21 @@ caught no-pacing "more than 60 a second" classic_check "$game" "$FAULTS/no-pacin
 plant no-offset shell/presenter.cpp 's|^        framePoint(presenter.placement, x, y);$|        x /= presenter.placement.factor, y /= presenter.placement.factor;|'
 game=$(host_game no-offset)
 caught no-offset "FAIL: full screen full-click: " classic_check "$game" "$FAULTS/no-offset/run"
+
+plant_windows no-message-box shell/fatal_message.cpp 's|^    showBox(text);$|    (void)showBox;|'
+game=$(windows_game no-message-box)
+caught no-message-box "FAIL: noughts.exe alone: no message box titled Noughts appeared" env STOP_AT_FIRST_FAILURE=1 \
+  bash tests/e2e/presenter_test.sh windows "$game" "$BUILD/wine/prefix" "$FAULTS/no-message-box/run"
+
+plant_windows no-dpi-awareness packaging/windows/noughts.rc.in '/RT_MANIFEST/d'
+game=$(windows_game no-dpi-awareness)
+caught no-dpi-awareness "FAIL: noughts.exe's manifest, as wine read it, does not declare dpiAwareness" \
+  bash tests/e2e/windows_settings_test.sh dpi "$game" "$E2E/prefix-dpi144" "$FAULTS/no-dpi-awareness/run"
+
+plant_windows ansi-folder shell/program_folder.cpp 's|^        SetCurrentDirectoryW(path);$|        char ansi[LONGEST_PATH]; WideCharToMultiByte(CP_ACP, 0, path, -1, ansi, sizeof ansi, NULL, NULL); SetCurrentDirectoryA(ansi);|'
+game=$(windows_game ansi-folder)
+caught ansi-folder "code page 1252: Could not load data/loose.png" \
+  bash tests/e2e/windows_settings_test.sh folder "$game" "$E2E/prefix-cp1252" "$FAULTS/ansi-folder/run"
 
 record_figure "$BUILD/figures.txt" "windows --prove-it-fails" "$(($(date +%s) - START)) s wall, after the stage's checks"
 echo "every planted fault caught, in $(($(date +%s) - START)) s"

@@ -6,7 +6,9 @@
 #   --prove-it-fails  then shows that the checks bite: the game rebuilt with
 #                     each planted fault (a picture read in text mode, a
 #                     presenter one pixel off, no pacing, a click mapped
-#                     without the offset) must fail its check, with its message
+#                     without the offset, no message box, no manifest, the
+#                     folder through the ANSI code page) must fail its check,
+#                     with its message
 #
 # Everything lives in build-windows/ (tools/windows-build.sh's folder):
 #   noughts-windows.zip    tools/windows-build.sh, reused when nothing changed
@@ -18,7 +20,10 @@
 #                          unpacked (nothing installed): the classic SDL the
 #                          Linux game is started on, in place of sdl12-compat;
 #                          the libraries it needs are the set-up's
-#   e2e/                   the unpacked zip and the windows' shots
+#   e2e/                   the unpacked zip and the windows' shots; copies
+#                          of the prefix set as a player's Windows may be:
+#                          prefix-dpi144 (a display at 150 %) and
+#                          prefix-cp1252 (run with the ANSI code page 1252)
 #   faults/                --prove-it-fails: the planted faults' builds and runs
 #   figures.txt            the CPU shares measured, with record_figure
 # The Linux game is the plain stage's (build/shell/noughts and the spy in
@@ -115,6 +120,29 @@ step "noughts.exe from the zip under wine, in Xvfb"
 bash tests/e2e/presenter_test.sh windows "$E2E/unpacked/noughts" "$WINEPREFIX" "$E2E/windows"
 record_figure "$FIGURES" "CPU share of noughts.exe under wine in Xvfb, first screen, window twice the size" \
   "$(cat "$E2E/windows/cpu-share.txt") % of one core (the game's process, not wineserver or Xvfb)"
+
+step "noughts.exe at 144 DPI, and in a folder the ANSI code page cannot spell, under wine in Xvfb"
+# A copy of the prefix for each setting, made once. wine reads the display's
+# DPI from the user's LogPixels; the ANSI code page it takes from the locale
+# (the test sets one giving 1252) and writes into the registry at each start.
+setting_prefix() { # folder [reg add arguments]
+  folder=$1
+  shift
+  if [ ! -f "$folder/.noughts-setting" ]; then
+    rm -rf "$folder"
+    timeout 60 wineserver -w 2>/dev/null || true
+    cp -a "$WINEPREFIX" "$folder"
+    if [ $# -gt 0 ]; then
+      WINEPREFIX="$folder" wine reg add "$@" > "$folder.log" 2>&1 && WINEPREFIX="$folder" timeout 60 wineserver -w ||
+        { cat "$folder.log"; die "setting up the prefix $folder failed"; }
+    fi
+    touch "$folder/.noughts-setting"
+  fi
+}
+setting_prefix "$E2E/prefix-dpi144" 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f
+setting_prefix "$E2E/prefix-cp1252"
+bash tests/e2e/windows_settings_test.sh dpi "$E2E/unpacked/noughts" "$E2E/prefix-dpi144" "$E2E/dpi144"
+bash tests/e2e/windows_settings_test.sh folder "$E2E/unpacked/noughts" "$E2E/prefix-cp1252" "$E2E/cp1252"
 
 step "the Linux game on the classic SDL 1.2, in Xvfb"
 bash tests/e2e/presenter_test.sh classic "$HOST_GAME" "$SPY" "$CLASSIC_LIB" "$E2E/unpacked/noughts/data" "$E2E/classic"
