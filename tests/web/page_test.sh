@@ -32,6 +32,7 @@ OUT=$(cd "$OUT" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 . "$HERE/../outside/lib.sh"
+. "$HERE/serve.sh"
 trap stop_started EXIT
 require_tools chromium python3 convert compare
 
@@ -138,28 +139,6 @@ BREAK
 write_sound_script() { # url wav
   : >"$SCRIPT"
   steps "open $1" "sound-at 33075" "key Minus" "key Minus" "sound $2 88200"
-}
-
-# Serves $1 below the root of a fresh server, its log OUT/http-$2.log; its URL in URL.
-serve() { # site name
-  local root=$OUT/www-$2
-  rm -rf "$root"
-  mkdir -p "$root/any/path"
-  cp -R "$1" "$root/any/path/noughts"
-  : >"$OUT/http-$2.log"
-  python3 -u -m http.server --bind 127.0.0.1 0 --directory "$root" >"$OUT/http-$2.log" 2>&1 &
-  HTTP_PID=$!
-  PIDS_TO_STOP="$PIDS_TO_STOP $HTTP_PID"
-  wait_until 20 grep -q 'port [0-9]' "$OUT/http-$2.log" || { fail "the web server did not start: $(cat "$OUT/http-$2.log")"; finish; }
-  local port
-  port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$OUT/http-$2.log" | head -n 1)
-  URL="http://127.0.0.1:$port/any/path/noughts/"
-}
-
-stop_server() { # name
-  kill "$HTTP_PID" 2>/dev/null
-  wait "$HTTP_PID" 2>/dev/null
-  rm -rf "$OUT/www-$1"
 }
 
 # The whole play on one site (or the steps function $3 writes); the driver's output in $OUT/$2.log.
