@@ -28,7 +28,9 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 # SDL 1.2, libsdl1.2debian, depends on: the stage unpacks that one package
 # beside the machine's sdl12-compat, which it conflicts with, so its
 # dependencies must be here already; tools/stages/classic-sdl-needs.sh holds
-# the stage to this list).
+# the stage to this list); the browser edition (emscripten, and the three
+# engines its page is played in: chromium, firefox-esr, and WebKitGTK's
+# webkit2gtk-driver with its MiniBrowser).
 EXTRA_PACKAGES="
   libbenchmark-dev valgrind
   git lintian appstream desktop-file-utils man-db debootstrap
@@ -37,7 +39,7 @@ EXTRA_PACKAGES="
   qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 icoutils
   libasound2 libc6 libcaca0 libpulse0 libx11-6 libxext6
-  emscripten chromium python3-websocket
+  emscripten chromium python3-websocket firefox-esr webkit2gtk-driver
 "
 
 MODE=${1:-}
