@@ -75,11 +75,9 @@ tail -40 "$OUT/run.log"
 {
   echo "commit $COMMIT, $(parallel_jobs) cores, started $(date -u -d "@$BEGIN" '+%Y-%m-%d %H:%M UTC')"
   echo "the root, git and the clone: $((PREPARED - BEGIN)) s"
-  if [ -f "$WORK/root/noughts/build/figures/test-stages.txt" ]; then
-    sed -n 's/^stage \([^:]*\): \([0-9]*\) s.*/stage \1: \2 s/p' "$WORK/root/noughts/build/figures/test-stages.txt"
-  else
-    echo "(the test command wrote no stage times: it stopped before its end)"
-  fi
+  # Each stage's time as the test command says it when the stage ends.
+  sed -n 's/^== stage \([^ ]*\) took \([0-9]*\) s$/stage \1: \2 s/p' "$OUT/run.log"
+  [ "$STATUS" -eq 0 ] || echo "(the test command stopped in the stage after the last one above)"
   echo "the test command: $((END - PREPARED)) s ($(((END - PREPARED) / 60)) min), status $STATUS"
   echo "in all: $((END - BEGIN)) s ($(((END - BEGIN) / 60)) min)"
 } >"$OUT/times.txt"

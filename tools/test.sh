@@ -32,6 +32,8 @@ run_stage() {
   _begin=$(date +%s)
   "$@"
   echo "$_name $(($(date +%s) - _begin)) $_load" >>"$STAGE_TIMES"
+  # The same, said as it happens: a run that stops later still shows it.
+  echo "== stage $_name took $(($(date +%s) - _begin)) s"
 }
 
 stage_setup() {
