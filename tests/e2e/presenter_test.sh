@@ -220,19 +220,8 @@ share=$(cpu_share 5)
 echo "CPU share: $share % of one core"
 echo "$share" >"$OUT/cpu-share.txt"
 if [ "$MODE" = classic ]; then
-  # The pace: over 3 seconds at most 60 frames a second, and a few for the
-  # schedule catching up after a late frame and the moments around the
-  # reads. A slower machine only shows fewer.
-  before=$(frames_shown "$OUT/frames")
-  SECONDS_START=$(date +%s%N)
-  sleep 3
-  after=$(frames_shown "$OUT/frames")
-  elapsed_ms=$((($(date +%s%N) - SECONDS_START) / 1000000))
-  shown=$((after - before))
-  limit=$((elapsed_ms * 60 / 1000 + 12))
-  echo "frames shown in $elapsed_ms ms: $shown (at most $limit)"
-  [ "$shown" -gt 0 ] || fail "no frames counted (the spy's NOUGHTS_SPY_FRAMES)"
-  [ "$shown" -le "$limit" ] || fail "the presenter showed $shown frames in $elapsed_ms ms: more than 60 a second"
+  # The pace: over 3 seconds at most 60 frames a second.
+  check_frame_rate "$OUT/frames" 3 60
 fi
 
 part_done
