@@ -10,7 +10,9 @@
 #   3. tests/gp2x/rules_check.sh --web: the rules against the reference on
 #      every board, built with em++ and run under node (and its planted faults)
 #   4. tests/web/page_test.sh: the page served from 127.0.0.1 in headless
-#      chromium (and its planted faults)
+#      chromium (and its planted faults); tests/web/engines_test.sh: its main
+#      paths in Firefox ESR and WebKitGTK (and their planted faults), its time
+#      a figure
 # Writes build-web/figures.txt: the page's weight and its time to the first frame.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -23,6 +25,7 @@ fi
 BUILD=$ROOT/build-web
 FIGURES=$BUILD/figures.txt
 need_tools emcc node chromium python3 convert compare
+need_tools firefox-esr WebKitWebDriver Xvfb
 /usr/bin/python3 -c 'import websocket' 2>/dev/null || die "Debian's python3-websocket is missing (tools/setup-debian.sh installs it)"
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || die "Debian's python3-numpy is missing (tools/setup-debian.sh installs it)"
 
@@ -49,6 +52,14 @@ sh tests/gp2x/rules_check.sh --web $PROVE "$BUILD" || die "the rules' exhaustive
 echo "== the page in headless chromium"
 # shellcheck disable=SC2086
 bash tests/web/page_test.sh $PROVE "$BUILD/site" "$BUILD/test" || die "the page's test failed (see $BUILD/test)"
+
+echo "== the page in Firefox ESR and WebKitGTK"
+ENGINES_STARTED=$(date +%s)
+# shellcheck disable=SC2086
+bash tests/web/engines_test.sh $PROVE "$BUILD/site" "$BUILD/engines" ||
+  die "the page's test in Firefox ESR and WebKitGTK failed (see $BUILD/engines)"
+record_figure "$FIGURES" "Firefox ESR and WebKitGTK's test" \
+  "$(($(date +%s) - ENGINES_STARTED)) s (tests/web/engines_test.sh${PROVE:+ $PROVE}, both engines at once)"
 
 WEIGHT=$(cat "$BUILD"/site/index.html "$BUILD"/site/noughts.* | wc -c)
 record_figure "$FIGURES" "page weight" "$WEIGHT bytes (index.html, noughts.js, noughts.wasm, noughts.data)"
