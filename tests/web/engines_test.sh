@@ -147,7 +147,8 @@ if [ "$PROVE" -eq 1 ]; then
     '^FAIL: waited 15 s for the music to start \(its Web Audio context is suspended\)' webkit
   plant no-end-words index.html 's/<p>The game has ended\.<\/p>//' \
     '^FAIL: waited 15 s for the page to say: The game has ended'
-  plant uncaught-exception index.html "s/^( *)fit\(\);\$/\1fit(); setTimeout(function () { throw new Error('planted fault'); }, 2000);/" \
+  # Thrown at the first key, so a quick run cannot end before it.
+  plant uncaught-exception index.html "s/^( *)fit\(\);\$/\1fit(); document.addEventListener('keydown', function () { throw new Error('planted fault'); });/" \
     '^FAIL: uncaught exception in the page: Error: planted fault'
 fi
 
