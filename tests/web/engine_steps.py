@@ -70,7 +70,13 @@ def canvas_shot(engine, path):
 
 
 def audio_state(engine):
-    return value(engine, "window.noughtsAudio ? window.noughtsAudio.context.state : 'never opened'")
+    return value(engine, "window.noughtsAudio ? window.noughtsAudio.context.state : 'not made yet'")
+
+
+def keep_audio(engine):
+    # The music's context, kept to see it closed at the end: the driver may
+    # make it only at the first gesture, and forgets it once closed.
+    value(engine, "Module.webAudio ? (window.noughtsAudio = Module.webAudio) && 1 : 0")
 
 
 def step(engine, out, words):
@@ -79,9 +85,9 @@ def step(engine, out, words):
         started = time.time()
         engine.open(words[1])
         wait(engine, "the page's first frame", "window.noughtsFirstFrame !== undefined", 60)
-        # The music's context as the game opened it, to see it closed at the end.
-        before = value(engine, "(window.noughtsAudio = Module.webAudio) ? Module.webAudio.context.state : 'none'")
-        return "opened %s: first frame after %.1f s, the music's context %s" % (words[1], time.time() - started, before)
+        keep_audio(engine)
+        return "opened %s: first frame after %.1f s, the music's context %s" % (
+            words[1], time.time() - started, audio_state(engine))
     if kind == "frame":
         name, expected = words[1], words[2]
         shot = os.path.join(out, "shot-%s.png" % name)
@@ -99,6 +105,7 @@ def step(engine, out, words):
         key = KEYS[words[1]]
         engine.perform([{"type": "key", "id": "keyboard",
                          "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}])
+        keep_audio(engine)
         return "key %s" % words[1]
     if kind == "click":
         x, y = value(engine, "(function(){var c=document.getElementById('canvas');var r=c.getBoundingClientRect();"
@@ -107,10 +114,12 @@ def step(engine, out, words):
         engine.perform([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
                          "actions": [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport"},
                                      {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}])
+        keep_audio(engine)
         return "click at %s,%s (page %d,%d)" % (words[1], words[2], x, y)
     if kind == "music":
         try:
-            wait(engine, "the music to start", "window.noughtsAudio && window.noughtsAudio.context.state === 'running'")
+            wait(engine, "the music to start",
+                 "(window.noughtsAudio = Module.webAudio || window.noughtsAudio) && window.noughtsAudio.context.state === 'running'")
         except Failed as e:
             raise Failed("%s (its Web Audio context is %s)" % (e, audio_state(engine)))
         return "music: its Web Audio context runs"

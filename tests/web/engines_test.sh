@@ -137,7 +137,7 @@ if [ "$PROVE" -eq 1 ]; then
     '^FAIL: frame start: [0-9]+ pixels differ'
   plant keys-ignored noughts.js 's/"keydown"/"keydown-planted"/g' \
     '^FAIL: frame reply: [0-9]+ pixels differ'
-  plant_bytes minus-unknown noughts.wasm 'Minus\0' 'Mxnus\0' \
+  plant minus-swallowed index.html "s/^( *)fit\(\);\$/\1fit(); window.addEventListener('keydown', function (e) { if (e.key === '-') e.stopPropagation(); }, true);/" \
     '^FAIL: frame volume: [0-9]+ pixels differ'
   plant clicks-ignored noughts.js 's/"mousedown"/"mousedown-planted"/g' \
     '^FAIL: frame click-reply: [0-9]+ pixels differ'
