@@ -40,13 +40,18 @@ class Firefox:
                 self.close()
                 raise Failed("firefox-esr did not serve WebDriver BiDi within 60 s (see %s)" % self.log.name)
             time.sleep(0.1)
-        # The server refuses a handshake that carries an Origin header.
-        self.ws = websocket.create_connection(served.group(1) + "/session", suppress_origin=True, timeout=60)
         self.next_id = 0
         self.uncaught = []
-        self.call("session.new", capabilities={})
-        self.call("session.subscribe", events=["log.entryAdded"])
-        self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
+        try:
+            # The server refuses a handshake that carries an Origin header.
+            # On a loaded machine (load average 30) the first answer took over a minute.
+            self.ws = websocket.create_connection(served.group(1) + "/session", suppress_origin=True, timeout=120)
+            self.call("session.new", capabilities={})
+            self.call("session.subscribe", events=["log.entryAdded"])
+            self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
+        except (OSError, websocket.WebSocketException, Failed) as e:
+            self.close()
+            raise Failed("firefox-esr took no WebDriver BiDi session: %s" % e)
 
     def handle(self, message):
         params = message.get("params", {})
@@ -56,14 +61,18 @@ class Firefox:
 
     def call(self, method, **params):
         self.next_id += 1
-        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == self.next_id:
-                if message.get("type") == "error":
-                    raise Failed("%s: %s: %s" % (method, message.get("error"), message.get("message")))
-                return message.get("result", {})
-            self.handle(message)
+        try:
+            self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+            while True:
+                message = json.loads(self.ws.recv())
+                if message.get("id") == self.next_id:
+                    break
+                self.handle(message)
+        except (OSError, websocket.WebSocketException) as e:
+            raise Failed("firefox-esr did not answer %s: %s" % (method, e or type(e).__name__))
+        if message.get("type") == "error":
+            raise Failed("%s: %s: %s" % (method, message.get("error"), message.get("message")))
+        return message.get("result", {})
 
     def open(self, url):
         self.uncaught = []

@@ -69,14 +69,15 @@ def canvas_shot(engine, path):
         f.write(base64.b64decode(url.split(",", 1)[1]))
 
 
+# The state of the music's Web Audio context. The driver's record of it is
+# kept, to see it closed at the end: the driver forgets it once closed, and
+# may make the context only at the first gesture.
+AUDIO_STATE = ("(function () { var a = window.noughtsAudio = (window.Module && Module.webAudio) || window.noughtsAudio;"
+               " return a && a.context ? a.context.state : 'not made yet'; })()")
+
+
 def audio_state(engine):
-    return value(engine, "window.noughtsAudio ? window.noughtsAudio.context.state : 'not made yet'")
-
-
-def keep_audio(engine):
-    # The music's context, kept to see it closed at the end: the driver may
-    # make it only at the first gesture, and forgets it once closed.
-    value(engine, "Module.webAudio ? (window.noughtsAudio = Module.webAudio) && 1 : 0")
+    return value(engine, AUDIO_STATE)
 
 
 def step(engine, out, words):
@@ -85,7 +86,6 @@ def step(engine, out, words):
         started = time.time()
         engine.open(words[1])
         wait(engine, "the page's first frame", "window.noughtsFirstFrame !== undefined", 60)
-        keep_audio(engine)
         return "opened %s: first frame after %.1f s, the music's context %s" % (
             words[1], time.time() - started, audio_state(engine))
     if kind == "frame":
@@ -105,7 +105,7 @@ def step(engine, out, words):
         key = KEYS[words[1]]
         engine.perform([{"type": "key", "id": "keyboard",
                          "actions": [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]}])
-        keep_audio(engine)
+        audio_state(engine)  # keeps the driver's record of the music
         return "key %s" % words[1]
     if kind == "click":
         x, y = value(engine, "(function(){var c=document.getElementById('canvas');var r=c.getBoundingClientRect();"
@@ -114,12 +114,11 @@ def step(engine, out, words):
         engine.perform([{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
                          "actions": [{"type": "pointerMove", "x": int(x), "y": int(y), "origin": "viewport"},
                                      {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}])
-        keep_audio(engine)
+        audio_state(engine)  # keeps the driver's record of the music
         return "click at %s,%s (page %d,%d)" % (words[1], words[2], x, y)
     if kind == "music":
         try:
-            wait(engine, "the music to start",
-                 "(window.noughtsAudio = Module.webAudio || window.noughtsAudio) && window.noughtsAudio.context.state === 'running'")
+            wait(engine, "the music to start", "%s === 'running'" % AUDIO_STATE)
         except Failed as e:
             raise Failed("%s (its Web Audio context is %s)" % (e, audio_state(engine)))
         return "music: its Web Audio context runs"

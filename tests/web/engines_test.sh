@@ -143,8 +143,8 @@ if [ "$PROVE" -eq 1 ]; then
     '^FAIL: frame click-reply: [0-9]+ pixels differ'
   plant music-plays-on noughts.js 's/audio\.context\.close\(\);?//' \
     "^FAIL: the end state shows, but the music.s Web Audio context is (running|suspended), not closed"
-  plant music-never-starts noughts.js 's/context\.resume\(\)/Promise.resolve()/g' \
-    '^FAIL: waited 15 s for the music to start \(its Web Audio context is suspended\)' webkit
+  plant music-never-starts noughts.js 's/\["keydown","mousedown","touchend","pointerdown"\]\.forEach/[].forEach/g' \
+    '^FAIL: waited 15 s for the music to start \(its Web Audio context is (suspended|not made yet)\)' webkit
   plant no-end-words index.html 's/<p>The game has ended\.<\/p>//' \
     '^FAIL: waited 15 s for the page to say: The game has ended'
   # Thrown at the first key, so a quick run cannot end before it.
