@@ -52,8 +52,12 @@ class WebKit:
                     self.close()
                     raise Failed("WebKitWebDriver did not answer within 30 s (see %s)" % self.log.name)
                 time.sleep(0.1)
-        self.session = "/session/" + self.request("POST", "/session", {"capabilities": {"alwaysMatch": {
-            "webkitgtk:browserOptions": {"binary": MINIBROWSER, "args": ["--automation"]}}}})["sessionId"]
+        try:
+            self.session = "/session/" + self.request("POST", "/session", {"capabilities": {"alwaysMatch": {
+                "webkitgtk:browserOptions": {"binary": MINIBROWSER, "args": ["--automation"]}}}})["sessionId"]
+        except (OSError, Failed) as e:
+            self.close()
+            raise Failed("WebKitWebDriver started no MiniBrowser: %s" % e)
 
     def request(self, method, path, body=None):
         data = None if body is None else json.dumps(body).encode()
