@@ -42,6 +42,7 @@ int padButtonForKey(SDLKey key)
     case SDLK_KP_ENTER:
         return BUTTON_A;
     case SDLK_EQUALS:
+    case SDLK_PLUS: // its own key on some layouts (German), where = is shifted
     case SDLK_KP_PLUS:
         return BUTTON_VOLUME_UP;
     case SDLK_MINUS:

@@ -286,7 +286,7 @@ TEST(DesktopKeys, MapsEachKeyToItsPadButton)
         {SDLK_KP7, 1}, {SDLK_KP9, 7}, {SDLK_KP1, 3}, {SDLK_KP3, 5},
         {SDLK_SPACE, 12}, {SDLK_RETURN, 12}, {SDLK_KP_ENTER, 12},
         {SDLK_KP5, 18}, {SDLK_BACKSPACE, 9}, {SDLK_ESCAPE, 8},
-        {SDLK_EQUALS, 16}, {SDLK_KP_PLUS, 16}, {SDLK_MINUS, 17}, {SDLK_KP_MINUS, 17},
+        {SDLK_EQUALS, 16}, {SDLK_PLUS, 16}, {SDLK_KP_PLUS, 16}, {SDLK_MINUS, 17}, {SDLK_KP_MINUS, 17},
         {SDLK_PAGEUP, 10}, {SDLK_PAGEDOWN, 11},
         {SDLK_a, -1}, {SDLK_HOME, -1}, {SDLK_TAB, -1}, {SDLK_KP0, -1}, {SDLK_NUMLOCK, -1},
     };

@@ -42,7 +42,26 @@ EM_JS(void, canvas_size, (int w, int h), {
 	var canvas = document.querySelector('#canvas');
 	canvas.width = w;
 	canvas.height = h;
+	/* A resized canvas is blank: the next frame must be drawn. */
+	Module['canvasShown'] = null;
 	if (Module['screenResized']) Module['screenResized']();
+});
+
+/* Whether the screen differs from the one shown last, which it then becomes.
+   Most animation frames repeat the last picture: converting and uploading
+   the whole screen each time kept an idle page's main thread busy. */
+EM_JS(int, canvas_changed, (const Uint16 *screen, int n), {
+	var now = HEAPU16.subarray(screen >> 1, (screen >> 1) + n);
+	var shown = Module['canvasShown'];
+	var i = 0;
+	if (!shown || shown.length !== n) {
+		Module['canvasShown'] = new Uint16Array(now);
+		return 1;
+	}
+	while (i < n && shown[i] === now[i]) i++;
+	if (i === n) return 0;
+	shown.set(now);
+	return 1;
 });
 
 EM_JS(void, canvas_put, (const Uint8 *rgba, int w, int h), {
@@ -56,6 +75,21 @@ EM_JS(void, canvas_put, (const Uint8 *rgba, int w, int h), {
    full screen, SDL's later call from the game's loop may not. */
 EM_JS(void, canvas_toggle_full_screen, (void), {
 	if (Module['toggleFullScreen']) Module['toggleFullScreen']();
+});
+
+/* Whether the game may take the keys: the focus is on the canvas, or on
+   the page itself or an element around the canvas, never on one of the
+   page's own controls (a button, a link, the notices' summary), whose
+   Enter and Space are theirs. */
+EM_JS(int, canvas_has_keys, (void), {
+	var focused = document.activeElement;
+	return (!focused || focused.contains(document.querySelector('#canvas'))) ? 1 : 0;
+});
+
+/* A press on the canvas takes the keys there, even from a focused control:
+   the driver keeps the browser's own focus change from its presses. */
+EM_JS(void, canvas_focus, (void), {
+	document.querySelector('#canvas').focus({ preventScroll: true });
 });
 
 /* The canvas's size on the page now, for points in CSS pixels. */
@@ -85,13 +119,13 @@ static void screen_point(long tx, long ty, int *x, int *y)
 }
 
 /* The page's key codes (KeyboardEvent.code: the key's place, whatever Num
-   Lock or the layout says) as SDL's keys. */
+   Lock or the layout says) as SDL's keys. The volume keys are not here:
+   they go by the character they type (key_for_event). */
 static const struct { const char *code; SDLKey sym; } key_table[] = {
 	{ "ArrowUp", SDLK_UP }, { "ArrowDown", SDLK_DOWN }, { "ArrowLeft", SDLK_LEFT }, { "ArrowRight", SDLK_RIGHT },
 	{ "Space", SDLK_SPACE }, { "Enter", SDLK_RETURN }, { "NumpadEnter", SDLK_KP_ENTER },
 	{ "Escape", SDLK_ESCAPE }, { "Backspace", SDLK_BACKSPACE },
 	{ "PageUp", SDLK_PAGEUP }, { "PageDown", SDLK_PAGEDOWN },
-	{ "Equal", SDLK_EQUALS }, { "Minus", SDLK_MINUS },
 	{ "NumpadAdd", SDLK_KP_PLUS }, { "NumpadSubtract", SDLK_KP_MINUS },
 	{ "Numpad0", SDLK_KP0 }, { "Numpad1", SDLK_KP1 }, { "Numpad2", SDLK_KP2 }, { "Numpad3", SDLK_KP3 },
 	{ "Numpad4", SDLK_KP4 }, { "Numpad5", SDLK_KP5 }, { "Numpad6", SDLK_KP6 }, { "Numpad7", SDLK_KP7 },
@@ -103,41 +137,122 @@ static const struct { const char *code; SDLKey sym; } key_table[] = {
 	{ NULL, SDLK_UNKNOWN }
 };
 
-static SDLKey key_for_code(const char *code)
+/* The characters of the volume keys, as SDL gives them on the desktop under
+   any keyboard layout: '-' is Slash's place on a German keyboard, '+' is
+   BracketRight's. */
+static const struct { const char *key; SDLKey sym; } character_table[] = {
+	{ "-", SDLK_MINUS }, { "=", SDLK_EQUALS }, { "+", SDLK_PLUS },
+	{ NULL, SDLK_UNKNOWN }
+};
+
+static SDLKey key_for_event(const EmscriptenKeyboardEvent *event)
 {
 	int i;
+	/* The keypad's + and - are its own keys, by place. */
+	if (SDL_strncmp(event->code, "Numpad", 6) != 0) {
+		for (i = 0; character_table[i].key != NULL; i++) {
+			if (SDL_strcmp(character_table[i].key, event->key) == 0) {
+				return character_table[i].sym;
+			}
+		}
+	}
 	for (i = 0; key_table[i].code != NULL; i++) {
-		if (SDL_strcmp(key_table[i].code, code) == 0) {
+		if (SDL_strcmp(key_table[i].code, event->code) == 0) {
 			return key_table[i].sym;
 		}
 	}
 	return SDLK_UNKNOWN;
 }
 
-static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent *event, void *data)
+static int is_modifier(SDLKey sym)
+{
+	return sym == SDLK_LALT || sym == SDLK_RALT || sym == SDLK_LSHIFT || sym == SDLK_RSHIFT ||
+	       sym == SDLK_LCTRL || sym == SDLK_RCTRL;
+}
+
+/* The keys SDL holds, by the page's code, each with the key it went down as:
+   its release is the same key's whatever the layout, the modifiers or the
+   focus say by then, and a blur releases them all. */
+#define HELD_KEYS_MAX 16
+static struct { char code[EM_HTML5_SHORT_STRING_LEN_BYTES]; SDLKey sym; } held_keys[HELD_KEYS_MAX];
+
+/* The slot of the key held by that code; "" finds a free one. */
+static int held_key(const char *code)
+{
+	int i;
+	for (i = 0; i < HELD_KEYS_MAX; i++) {
+		if (SDL_strcmp(held_keys[i].code, code) == 0) {
+			return i;
+		}
+	}
+	return -1;
+}
+
+static void send_key(Uint8 state, SDLKey sym, Uint8 scancode)
 {
 	SDL_keysym keysym;
-	SDLKey sym = key_for_code(event->code);
-	(void)data;
-	if (sym == SDLK_UNKNOWN) {
-		/* The browser's own keys (reload, its menus) keep working. */
-		return EM_FALSE;
-	}
-	/* A held key's repeats are the browser's, not the handheld's. */
-	if (event->repeat) {
-		return EM_TRUE;
-	}
-	if (type == EMSCRIPTEN_EVENT_KEYDOWN &&
-	    (sym == SDLK_F11 || (sym == SDLK_RETURN && event->altKey))) {
-		canvas_toggle_full_screen();
-	}
 	SDL_memset(&keysym, 0, sizeof keysym);
 	keysym.sym = sym;
-	keysym.scancode = (Uint8)event->keyCode;
-	SDL_PrivateKeyboard(type == EMSCRIPTEN_EVENT_KEYDOWN ? SDL_PRESSED : SDL_RELEASED, &keysym);
+	keysym.scancode = scancode;
+	SDL_PrivateKeyboard(state, &keysym);
+}
+
+static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent *event, void *data)
+{
+	SDLKey sym;
+	int held = held_key(event->code);
+	int i;
+	(void)data;
+	if (type == EMSCRIPTEN_EVENT_KEYUP) {
+		if (held < 0) {
+			return EM_FALSE;
+		}
+		sym = held_keys[held].sym;
+		held_keys[held].code[0] = '\0';
+		send_key(SDL_RELEASED, sym, (Uint8)event->keyCode);
+		return !is_modifier(sym);
+	}
+	if (held >= 0) {
+		/* A held key's repeats are the browser's, not the handheld's; the
+		   default (an arrow's scrolling) stays kept from the page. */
+		return !is_modifier(held_keys[held].sym);
+	}
+	sym = key_for_event(event);
+	/* The browser's own keys (reload, zoom, its menus) keep working, and so
+	   do the page's controls when they have the focus. Ctrl, Alt and Meta
+	   make any key the browser's (Ctrl or Cmd with = or - is its zoom),
+	   except Alt+Return, the full-screen switch; the modifiers themselves
+	   reach SDL, which keeps their state. */
+	if (sym == SDLK_UNKNOWN || event->repeat || !canvas_has_keys()) {
+		return EM_FALSE;
+	}
+	if (!is_modifier(sym) && (event->ctrlKey || event->metaKey || (event->altKey && sym != SDLK_RETURN))) {
+		return EM_FALSE;
+	}
+	i = held_key("");
+	if (i < 0) {
+		return EM_FALSE;
+	}
+	SDL_strlcpy(held_keys[i].code, event->code, sizeof held_keys[i].code);
+	held_keys[i].sym = sym;
+	if (sym == SDLK_F11 || (sym == SDLK_RETURN && event->altKey)) {
+		canvas_toggle_full_screen();
+	}
+	send_key(SDL_PRESSED, sym, (Uint8)event->keyCode);
 	/* Taken: arrows and Space must not scroll the page, F11 not switch the
-	   browser's own full screen. */
-	return EM_TRUE;
+	   browser's own full screen. A modifier alone keeps its default. */
+	return !is_modifier(sym);
+}
+
+/* A press and a release of an SDL key, for the page's own buttons (its "New
+   game" is the desktop's key for SELECT). */
+EMSCRIPTEN_KEEPALIVE void canvas_press_key(int sym)
+{
+	if (current_device == NULL || sym <= SDLK_FIRST || sym >= SDLK_LAST) {
+		return;
+	}
+	send_key(SDL_PRESSED, (SDLKey)sym, 0);
+	send_key(SDL_RELEASED, (SDLKey)sym, 0);
 }
 
 static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent *event, void *data)
@@ -145,34 +260,91 @@ static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent *event, void *data)
 	int x, y;
 	(void)data;
 	screen_point(event->targetX, event->targetY, &x, &y);
-	SDL_PrivateMouseMotion(0, 0, (Sint16)x, (Sint16)y);
 	if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) {
-		/* The page's buttons 0, 1, 2 are SDL's left, middle, right. */
+		/* The page's buttons 0, 1, 2 are SDL's left, middle, right. Its 3
+		   and 4, the back and forward buttons, are the browser's: as SDL's
+		   4 and 5 they would be the wheel. */
 		Uint8 button = (Uint8)(event->button + 1);
+		if (event->button > 2) {
+			return EM_FALSE;
+		}
+		if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+			canvas_focus();
+		}
+		SDL_PrivateMouseMotion(0, 0, (Sint16)x, (Sint16)y);
 		SDL_PrivateMouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_PRESSED : SDL_RELEASED, button, (Sint16)x, (Sint16)y);
+		return EM_TRUE;
 	}
+	SDL_PrivateMouseMotion(0, 0, (Sint16)x, (Sint16)y);
 	return EM_TRUE;
 }
 
+/* The wheel's travel in small deltas since its last step, in its events'
+   unit, and that unit. */
+static double wheel_travel;
+static unsigned long wheel_unit = DOM_DELTA_PIXEL;
+
 static EM_BOOL on_wheel(int type, const EmscriptenWheelEvent *event, void *data)
 {
+	/* A notch's worth and the least a delta of one notch brings, by unit:
+	   a notch is 100 pixels in most browsers and 53 or 120 in some, 1 to 3
+	   lines, or a page. */
+	double notch = 100, least = 50, delta = event->deltaY, size = delta < 0 ? -delta : delta;
+	int steps = 0;
 	Uint8 button;
 	(void)type;
 	(void)data;
-	if (event->deltaY == 0) {
+	/* Ctrl with the wheel (and a trackpad's pinch) is the browser's zoom. */
+	if (event->mouse.ctrlKey || event->mouse.metaKey) {
+		return EM_FALSE;
+	}
+	if (delta == 0) {
 		return EM_TRUE;
 	}
-	/* One notch a wheel event, as SDL 1.2 gives a wheel on X11. */
-	button = event->deltaY < 0 ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
-	SDL_PrivateMouseButton(SDL_PRESSED, button, 0, 0);
-	SDL_PrivateMouseButton(SDL_RELEASED, button, 0, 0);
+	if (event->deltaMode == DOM_DELTA_LINE) {
+		notch = 3;
+		least = 1;
+	} else if (event->deltaMode == DOM_DELTA_PAGE) {
+		notch = 1;
+		least = 1;
+	}
+	if (event->deltaMode != wheel_unit || (delta < 0) != (wheel_travel < 0)) {
+		/* A turn the other way starts afresh. */
+		wheel_travel = 0;
+		wheel_unit = event->deltaMode;
+	}
+	if (size >= least) {
+		/* A notch of its own, or notches the browser merged: one step each. */
+		steps = (int)(size / notch + 0.5);
+		if (steps < 1) {
+			steps = 1;
+		}
+		wheel_travel = 0;
+	} else {
+		/* A trackpad's small deltas add up: a step for each notch's worth,
+		   the rest kept for the next. */
+		wheel_travel += delta;
+		while (wheel_travel >= notch || wheel_travel <= -notch) {
+			steps++;
+			wheel_travel += delta < 0 ? notch : -notch;
+		}
+	}
+	/* Each step a notch, as SDL 1.2 gives a wheel on X11. */
+	button = delta < 0 ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+	for (; steps > 0; steps--) {
+		SDL_PrivateMouseButton(SDL_PRESSED, button, 0, 0);
+		SDL_PrivateMouseButton(SDL_RELEASED, button, 0, 0);
+	}
 	return EM_TRUE;
 }
 
 /* A touch is the F-200's: one finger, its start and end a press and a
-   release of the left button where it is. The game tells a touch from a
-   click by the event's device (which = 1), as it plays taps by their own rule. */
+   release of the left button where each was. The game tells a touch from a
+   click by the event's device (which = 1), as it plays taps by their own
+   rule. Both are sent at the touch's end: a touch the browser cancels (it
+   took the gesture) never reaches the game. */
 static long touch_id = -1;
+static int touch_x, touch_y;
 
 static void push_touch(Uint8 state, int x, int y)
 {
@@ -199,14 +371,54 @@ static EM_BOOL on_touch(int type, const EmscriptenTouchEvent *event, void *data)
 		screen_point(t->targetX, t->targetY, &x, &y);
 		if (type == EMSCRIPTEN_EVENT_TOUCHSTART && touch_id < 0) {
 			touch_id = t->identifier;
-			push_touch(SDL_PRESSED, x, y);
-		} else if ((type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) && t->identifier == touch_id) {
+			touch_x = x;
+			touch_y = y;
+			canvas_focus();
+		} else if (type == EMSCRIPTEN_EVENT_TOUCHEND && t->identifier == touch_id) {
 			touch_id = -1;
+			push_touch(SDL_PRESSED, touch_x, touch_y);
 			push_touch(SDL_RELEASED, x, y);
+		} else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL && t->identifier == touch_id) {
+			touch_id = -1;
 		}
 	}
 	/* No mouse events made up from the touch, and no scrolling. */
 	return EM_TRUE;
+}
+
+/* The page lost the keyboard (a blur) or went out of sight: the keys and
+   buttons held then would never see their releases, so they are released
+   now, as SDL does on the desktop when its window loses the focus. Alt held
+   through a blur must not make the next Return a full-screen switch. */
+static void release_everything(void)
+{
+	int i;
+	for (i = 0; i < HELD_KEYS_MAX; i++) {
+		held_keys[i].code[0] = '\0';
+	}
+	touch_id = -1;
+	wheel_travel = 0;
+	SDL_ResetKeyboard();
+	SDL_ResetMouse();
+}
+
+static EM_BOOL on_blur(int type, const EmscriptenFocusEvent *event, void *data)
+{
+	(void)type;
+	(void)event;
+	(void)data;
+	release_everything();
+	return EM_FALSE;
+}
+
+static EM_BOOL on_visibility(int type, const EmscriptenVisibilityChangeEvent *event, void *data)
+{
+	(void)type;
+	(void)data;
+	if (event->hidden) {
+		release_everything();
+	}
+	return EM_FALSE;
 }
 
 static void listen(int on)
@@ -221,6 +433,10 @@ static void listen(int on)
 	emscripten_set_touchstart_callback(CANVAS_TARGET, NULL, 1, on ? on_touch : NULL);
 	emscripten_set_touchend_callback(CANVAS_TARGET, NULL, 1, on ? on_touch : NULL);
 	emscripten_set_touchcancel_callback(CANVAS_TARGET, NULL, 1, on ? on_touch : NULL);
+	/* The window's own blur only: a control's taking the focus from the
+	   canvas leaves the held keys to their releases. */
+	emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, NULL, 0, on ? on_blur : NULL);
+	emscripten_set_visibilitychange_callback(NULL, 0, on ? on_visibility : NULL);
 }
 
 static int CANVAS_VideoInit(_THIS, SDL_PixelFormat *vformat)
@@ -249,20 +465,29 @@ static SDL_Rect **CANVAS_ListModes(_THIS, SDL_PixelFormat *format, Uint32 flags)
 static SDL_Surface *CANVAS_SetVideoMode(_THIS, SDL_Surface *current, int width, int height, int bpp, Uint32 flags)
 {
 	struct SDL_PrivateVideoData *p = this->hidden;
+	/* The new buffers first: when either cannot be had the mode set fails
+	   and the old mode stays whole, its sizes and buffers together, so no
+	   update writes through a missing buffer. */
+	Uint16 *screen = (Uint16 *)SDL_calloc((size_t)width * height, 2);
+	Uint8 *rgba = (Uint8 *)SDL_calloc((size_t)width * height, 4);
 	/* The canvas shows 5-6-5 pixels only; SDL converts any other depth the
 	   game asks for through a shadow surface. */
 	(void)bpp;
-	SDL_free(p->screen);
-	SDL_free(p->rgba);
-	p->screen = (Uint16 *)SDL_calloc((size_t)width * height, 2);
-	p->rgba = (Uint8 *)SDL_calloc((size_t)width * height, 4);
-	if (p->screen == NULL || p->rgba == NULL) {
+	if (screen == NULL || rgba == NULL) {
+		SDL_free(screen);
+		SDL_free(rgba);
 		SDL_OutOfMemory();
 		return NULL;
 	}
 	if (!SDL_ReallocFormat(current, 16, 0xF800, 0x07E0, 0x001F, 0)) {
+		SDL_free(screen);
+		SDL_free(rgba);
 		return NULL;
 	}
+	SDL_free(p->screen);
+	SDL_free(p->rgba);
+	p->screen = screen;
+	p->rgba = rgba;
 	current->flags = flags & SDL_FULLSCREEN;
 	p->w = current->w = width;
 	p->h = current->h = height;
@@ -283,15 +508,16 @@ static int CANVAS_SetColors(_THIS, int first, int count, SDL_Color *colors)
 	return 1;
 }
 
-/* The whole screen each time: 76 800 pixels are less work than deciding
-   which rectangles changed, and the page shows one picture a frame anyway. */
+/* The whole screen, when it changed: 76 800 pixels are less work than
+   deciding which rectangles changed, and the page shows one picture a frame
+   anyway. */
 static void CANVAS_UpdateRects(_THIS, int numrects, SDL_Rect *rects)
 {
 	struct SDL_PrivateVideoData *p = this->hidden;
 	int i, n = p->w * p->h;
 	(void)numrects;
 	(void)rects;
-	if (p->screen == NULL) {
+	if (p->screen == NULL || p->rgba == NULL || !canvas_changed(p->screen, n)) {
 		return;
 	}
 	for (i = 0; i < n; i++) {

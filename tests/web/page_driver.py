@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Drives the browser edition's page in headless chromium over the DevTools protocol, step by step from a script, and holds what it shows against composed frames.
 
-Usage: page_driver.py SCRIPT OUT
+Usage: page_driver.py [--default-autoplay] SCRIPT OUT
+  --default-autoplay  chromium's own autoplay rule, as players have it (sound
+                      starts at the first gesture), instead of sound at once
   SCRIPT  one step a line (# starts a comment):
             open URL                 load the page (a fresh tab state)
             frame NAME EXPECTED      wait up to 15 s for the canvas to show the
@@ -32,6 +34,43 @@ Usage: page_driver.py SCRIPT OUT
                                      show the line TEXT (what the game prints on
                                      its standard streams arrives there), since
                                      the page was opened
+          Input and the page as players meet them (page_test.sh's phone and
+          laptop runs):
+            device W H RATIO [mobile]  the tab's size in CSS pixels and its
+                                     device pixel ratio; mobile: a phone's,
+                                     with touch
+            touch-cancel X Y         a touch at the game's point X, Y that the
+                                     browser cancels (touchcancel)
+            key CODE MOD...          the key with modifiers held (ctrl, alt,
+                                     meta, shift)
+            key-free CODE MOD...     the same, and its keydown must be left to
+                                     the browser (its default not prevented)
+            key-as CODE KEY          a key of another layout: its place CODE
+                                     types KEY
+            hold CODE | let-go CODE  a key's press alone, or its release alone
+            mouse-button back|forward  the mouse's back or forward button
+                                     pressed and released over the canvas
+            wheel-by DELTA UNIT [N]  N wheel events (1) of DELTA in pixels,
+                                     lines or pages over the canvas (positive
+                                     is down)
+            context-menu             a right click on the game opens no menu
+                                     (its contextmenu event cancelled)
+            focus ID|SELECTOR        the page's element takes the focus
+            details-open             the notices' <details> is open
+            windowed                 the browser's full screen is left
+            blur | page-hidden       the window loses the focus, or the page is
+                                     hidden (visibilitychange)
+            again key                "Play again" has the focus in the end state,
+                                     and Enter on it loads the page afresh
+            sharp                    the canvas is a whole multiple of 320 x 240
+                                     device pixels, and a screenshot at device
+                                     pixels shows each game pixel as a whole
+                                     square
+            frames-idle MAX          over 60 animation frames the canvas is drawn
+                                     at most MAX times
+            idle-busy FILE           the main thread's busy share over 10 s on
+                                     the unchanged screen in a 640 x 520 tab,
+                                     to FILE as "idle-busy-percent N"
   OUT     the folder for the shots and chromium's files
 
 Every uncaught exception in the page (Runtime.exceptionThrown) is a failure.
@@ -41,6 +80,7 @@ as tests/outside/lib.sh compares the desktop's window.
 """
 import base64
 import json
+import math
 import os
 import shutil
 import struct
@@ -69,19 +109,29 @@ KEYS = {
 }
 
 
+# Input.dispatchKeyEvent's modifier bits.
+MODIFIERS = {"alt": 1, "ctrl": 2, "meta": 4, "shift": 8}
+MORE_KEYS = {"AltLeft": ("Alt", 18), "ControlLeft": ("Control", 17), "ShiftLeft": ("Shift", 16),
+                 "MetaLeft": ("Meta", 91), "Slash": ("/", 191), "BracketRight": ("]", 221)}
+KEYS.update(MORE_KEYS)
+# What a key types, for the keypress of a press.
+TEXT = {"Enter": "\r", " ": " "}
+
+
 class Failed(Exception):
     pass
 
 
 class Page:
-    def __init__(self, out):
+    def __init__(self, out, autoplay=True):
         self.out = out
         self.profile = tempfile.mkdtemp(prefix="noughts-chromium-")
         self.browser = subprocess.Popen(
             ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--user-data-dir=" + self.profile, "--remote-debugging-port=0",
-             "--window-size=1024,768", "--screen-info={1280x1024}", "--autoplay-policy=no-user-gesture-required", "about:blank"],
+             "--window-size=1024,768", "--screen-info={1280x1024}"]
+            + (["--autoplay-policy=no-user-gesture-required"] if autoplay else []) + ["about:blank"],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(out, "chromium.log"), "w"))
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 30
@@ -162,11 +212,17 @@ class Page:
         left, top, width, height, w, h = box
         return left + (x + 0.5) * width / w, top + (y + 0.5) * height / h
 
-    def key(self, code):
-        key, vk = KEYS[code]
-        for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
-                      windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
+    def key(self, code, modifiers=(), kinds=("keyDown", "keyUp"), key=None):
+        known, vk = KEYS.get(code, (None, 0))
+        key = key or known
+        mask = sum(MODIFIERS[m] for m in modifiers)
+        for kind in kinds:
+            extra = {}
+            # The text makes a keypress: Enter and Space activate a focused control by it.
+            if kind == "keyDown" and key in TEXT and not mask & (MODIFIERS["ctrl"] | MODIFIERS["alt"] | MODIFIERS["meta"]):
+                extra["text"] = TEXT[key]
+            self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key, modifiers=mask,
+                      windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, **extra)
 
     def mouse(self, kind, x, y, **extra):
         self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, **extra)
@@ -187,6 +243,60 @@ def write_wav(path, samples, rate, channels):
         f.write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE")
         f.write(b"fmt " + struct.pack("<IHHIIHH", 16, 1, channels, rate, rate * channels * 2, channels * 2, 16))
         f.write(b"data" + struct.pack("<I", len(data)) + data)
+
+
+def sharp(page, out):
+    """The canvas at whole device pixels: its size a multiple of the screen's,
+    and its screenshot the frame scaled by that multiple, pixel for pixel."""
+    left, top, width, height, ratio = page.js(
+        "(function(){var r=document.getElementById('canvas').getBoundingClientRect();"
+        "return [r.left, r.top, r.width, r.height, window.devicePixelRatio];})()")
+    device_w, device_h = width * ratio, height * ratio
+    k = round(device_w / 320)
+    if abs(device_w - 320 * k) > 0.01 or abs(device_h - 240 * k) > 0.01 or k < 1:
+        raise Failed("the canvas is %.2f x %.2f device pixels at ratio %s, not a whole multiple of 320 x 240"
+                     % (device_w, device_h, ratio))
+    frame = os.path.join(out, "sharp-frame.png")
+    page.canvas_shot(frame)
+    scaled = os.path.join(out, "sharp-expected.png")
+    subprocess.run(["convert", frame, "-filter", "point", "-scale", "%d00%%" % k, scaled], check=True)
+    # A margin of 2 device pixels around the canvas, the clip's corner on a
+    # whole device pixel; the canvas is the crop of the screenshot that
+    # matches best.
+    x0, y0 = math.floor(left * ratio) - 2, math.floor(top * ratio) - 2
+    x1, y1 = math.ceil((left + width) * ratio) + 2, math.ceil((top + height) * ratio) + 2
+    data = page.call("Page.captureScreenshot", format="png", captureBeyondViewport=False,
+                     clip={"x": x0 / ratio, "y": y0 / ratio, "width": (x1 - x0) / ratio,
+                           "height": (y1 - y0) / ratio, "scale": 1})["data"]
+    shot = os.path.join(out, "sharp-shot.png")
+    with open(shot, "wb") as f:
+        f.write(base64.b64decode(data))
+    # The outer ring of game pixels left out: chromium's emulated ratio puts
+    # the canvas on whole CSS pixels, not always on whole device pixels, and
+    # blends its outer edge.
+    inner = os.path.join(out, "sharp-expected-inner.png")
+    subprocess.run(["convert", scaled, "-crop", "%dx%d+%d+%d" % (320 * k - 2 * k, 240 * k - 2 * k, k, k), "+repage",
+                    inner], check=True)
+    crop = os.path.join(out, "sharp-crop.png")
+    best = None
+    # Where the inner part should start, and the places around it, nearest first.
+    ex, ey = round(left * ratio) - x0 + k, round(top * ratio) - y0 + k
+    places = sorted(((dx, dy) for dx in range(x1 - x0 - 320 * k + 2 * k + 1)
+                     for dy in range(y1 - y0 - 240 * k + 2 * k + 1)),
+                    key=lambda p: abs(p[0] - ex) + abs(p[1] - ey))
+    for dx, dy in places:
+        subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (320 * k - 2 * k, 240 * k - 2 * k, dx, dy),
+                        "+repage", crop], check=True)
+        count = differing_pixels(crop, inner)
+        if count is not None and (best is None or count < best):
+            best = count
+        if best is not None and best <= TOLERANCE or abs(dx - ex) + abs(dy - ey) > 4:
+            break
+    if best is None or best > TOLERANCE:
+        raise Failed("the canvas at ratio %s is not the frame scaled %d times in whole squares: %s device pixels"
+                     " differ at best (see %s and %s)" % (ratio, k, best, shot, scaled))
+    return "sharp: %d x %d device pixels at ratio %s, each game pixel a %d x %d square" % (
+        320 * k, 240 * k, ratio, k, k)
 
 
 def step(page, out, words, figures):
@@ -222,8 +332,8 @@ def step(page, out, words, figures):
                              % (name, count, shot, expected))
             time.sleep(0.1)
     if kind == "key":
-        page.key(words[1])
-        return "key %s" % words[1]
+        page.key(words[1], words[2:])
+        return "key %s" % "+".join([m.capitalize() for m in words[2:]] + [words[1]])
     if kind == "click":
         x, y = page.screen_to_page(int(words[1]), int(words[2]))
         page.mouse("mouseMoved", x, y)
@@ -290,11 +400,19 @@ def step(page, out, words, figures):
         state = page.js("window.noughtsAudio ? window.noughtsAudio.context.state : 'never opened'")
         if state != "closed":
             raise Failed("the end state shows, but the music's Web Audio context is %s, not closed" % state)
+        if page.js("document.getElementById('canvas').getBoundingClientRect().height > 0"):
+            raise Failed("the end state shows, but so does the game's canvas")
         return "ended: the end state shows and the music stopped"
     if kind == "again":
         # The old page's mark goes with it: only a new page lacks it.
         page.js("window.noughtsOldPage = true")
-        step(page, out, ["button", "again"], figures)
+        if words[1:] == ["key"]:
+            focused = page.js("document.activeElement ? document.activeElement.id || document.activeElement.tagName : null")
+            if focused != "again":
+                raise Failed("the end state's \"Play again\" does not have the focus (%s has)" % focused)
+            page.key("Enter")
+        else:
+            step(page, out, ["button", "again"], figures)
         page.wait("the page to start again",
                   "window.noughtsOldPage === undefined && window.noughtsFirstFrame !== undefined")
         return "again: the page started afresh"
@@ -314,19 +432,155 @@ def step(page, out, words, figures):
             page.js("1")  # lets the console's messages arrive
             time.sleep(0.05)
         return "says: %s" % text
+    # Input and the page as players meet them (page_test.sh's phone and laptop runs).
+    if kind == "device":
+        width, height, ratio = int(words[1]), int(words[2]), float(words[3])
+        mobile = words[4:] == ["mobile"]
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=mobile)
+        if mobile:
+            page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+            page.touch = True
+        return "device %d x %d at ratio %s%s" % (width, height, ratio, ", a phone" if mobile else "")
+    if kind == "touch-cancel":
+        x, y = page.screen_to_page(int(words[1]), int(words[2]))
+        if not getattr(page, "touch", False):
+            page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+            page.touch = True
+        page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        page.call("Input.dispatchTouchEvent", type="touchCancel", touchPoints=[])
+        return "touch at %s,%s cancelled" % (words[1], words[2])
+    if kind == "key-free":
+        code, modifiers = words[1], words[2:]
+        name = "+".join([m.capitalize() for m in modifiers] + [code])
+        page.js("window.noughtsKeyKept = undefined; window.addEventListener('keydown', function (e) { window.noughtsKeyKept = e.defaultPrevented; },"
+                " { once: true })")
+        page.key(code, modifiers)
+        kept = page.wait("the keydown of %s to arrive" % name,
+                         "window.noughtsKeyKept === undefined ? null : String(window.noughtsKeyKept)")
+        if kept == "true":
+            raise Failed("%s was kept from the browser (its default prevented)" % name)
+        return "key %s, left to the browser" % name
+    if kind == "key-as":
+        page.key(words[1], key=words[2])
+        return "key %s typing %s" % (words[1], words[2])
+    if kind in ("hold", "let-go"):
+        page.key(words[1], kinds=("keyDown",) if kind == "hold" else ("keyUp",))
+        return "%s %s" % (kind, words[1])
+    if kind == "mouse-button":
+        # Made in the page: chromium's own back and forward would leave it.
+        button = {"back": 3, "forward": 4}[words[1]]
+        x, y = page.screen_to_page(160, 120)
+        page.js("""(function () {
+            var canvas = document.getElementById('canvas');
+            ['mousedown', 'mouseup'].forEach(function (type) {
+                canvas.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, button: %d,
+                    buttons: %d, clientX: %f, clientY: %f }));
+            });
+            return true;
+        })()""" % (button, 8 if button == 3 else 16, x, y))
+        return "mouse button %s" % words[1]
+    if kind == "wheel-by":
+        delta, unit = float(words[1]), words[2]
+        count = int(words[3]) if len(words) > 3 else 1
+        x, y = page.screen_to_page(160, 120)
+        for _ in range(count):
+            if unit == "pixels":
+                page.mouse("mouseWheel", x, y, deltaX=0, deltaY=delta)
+            else:
+                # Chromium's own wheel is in pixels: other units as Firefox sends them.
+                page.js("document.getElementById('canvas').dispatchEvent(new WheelEvent('wheel', { bubbles: true,"
+                        " cancelable: true, deltaY: %f, deltaMode: %d, clientX: %f, clientY: %f }))"
+                        % (delta, {"lines": 1, "pages": 2}[unit], x, y))
+        return "wheel by %s %s%s" % (words[1], unit, " x %d" % count if count > 1 else "")
+    if kind == "context-menu":
+        page.js("window.noughtsMenu = undefined; window.addEventListener('contextmenu', function (e) {"
+                " window.noughtsMenu = e.defaultPrevented; }, { once: true })")
+        x, y = page.screen_to_page(160, 120)
+        page.mouse("mousePressed", x, y, button="right", clickCount=1)
+        page.mouse("mouseReleased", x, y, button="right", clickCount=1)
+        opened = page.wait("the game's contextmenu event",
+                           "window.noughtsMenu === undefined ? null : String(!window.noughtsMenu)")
+        if opened == "true":
+            raise Failed("a press held on the game opens the browser's menu (its contextmenu is not cancelled)")
+        return "context menu: none over the game"
+    if kind == "focus":
+        # An id, or else a selector ("#" would start a comment in the script).
+        if not page.js("(function(){var e=document.getElementById(%s)||document.querySelector(%s);e.focus();"
+                       "return document.activeElement === e;})()" % (json.dumps(words[1]), json.dumps(words[1]))):
+            raise Failed("%s cannot take the focus" % words[1])
+        return "focus on %s" % words[1]
+    if kind == "details-open":
+        page.wait("the notices (details) to open", "document.querySelector('details').open")
+        return "details: open"
+    if kind == "windowed":
+        page.wait("the browser's full screen to end", "document.fullscreenElement === null")
+        return "windowed"
+    if kind == "blur":
+        page.js("window.dispatchEvent(new FocusEvent('blur')); true")
+        return "blur: the window lost the focus"
+    if kind == "page-hidden":
+        # As a switch to another tab or app hides it, then shows it again.
+        page.js("""(function () {
+            var set = function (hidden) {
+                Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+                Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible',
+                    configurable: true });
+                document.dispatchEvent(new Event('visibilitychange'));
+            };
+            set(true);
+            set(false);
+            delete document.hidden;
+            delete document.visibilityState;
+            return true;
+        })()""")
+        return "page hidden and shown again"
+    if kind == "sharp":
+        return sharp(page, out)
+    if kind == "frames-idle":
+        most = int(words[1])
+        drawn = page.js("""(async function () {
+            var before = window.noughtsFramesShown;
+            for (var i = 0; i < 60; i++) await new Promise(function (r) { requestAnimationFrame(r); });
+            return window.noughtsFramesShown - before;
+        })()""")
+        if drawn > most:
+            raise Failed("the canvas was drawn %d times in 60 animation frames of an unchanged screen (at most %d)"
+                         % (drawn, most))
+        return "idle: drawn %d times in 60 animation frames" % drawn
+    if kind == "idle-busy":
+        page.call("Emulation.setDeviceMetricsOverride", width=640, height=520, deviceScaleFactor=1, mobile=False)
+        page.call("Performance.enable", timeDomain="timeTicks")
+
+        def busy():
+            metrics = {m["name"]: m["value"] for m in page.call("Performance.getMetrics")["metrics"]}
+            return metrics["TaskDuration"], metrics["Timestamp"]
+        # The window's length is the measurement itself, not a wait for a condition.
+        busy0, at0 = busy()
+        time.sleep(10)
+        busy1, at1 = busy()
+        percent = 100.0 * (busy1 - busy0) / (at1 - at0)
+        with open(words[1], "w") as f:
+            f.write("idle-busy-percent %.1f\n" % percent)
+        return "idle: the main thread busy %.1f %% of %.1f s" % (percent, at1 - at0)
     raise Failed("unknown step: %s" % " ".join(words))
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    autoplay = True
+    if args and args[0] == "--default-autoplay":
+        autoplay = False
+        args = args[1:]
+    if len(args) != 2:
         sys.exit(__doc__)
-    script, out = sys.argv[1], sys.argv[2]
+    script, out = args
     os.makedirs(out, exist_ok=True)
     figures = {}
     page = None
     status = 0
     try:
-        page = Page(out)
+        page = Page(out, autoplay)
         for line in open(script):
             words = line.split("#", 1)[0].split()
             if not words:

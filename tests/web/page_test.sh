@@ -141,12 +141,114 @@ write_sound_script() { # url wav
   steps "open $1" "sound-at 33075" "key Minus" "key Minus" "sound $2 88200"
 }
 
+# The players' runs, under chromium's own autoplay rule (sound from the first
+# gesture), each short, so that a planted fault replays only its own.
+# A phone: taps, a touch the browser cancels, no menu on a long press, and
+# the page's "New game" after a won game.
+write_player_phone_script() { # url
+  : >"$SCRIPT"
+  steps "device 390 844 3 mobile" "open $1"
+  frame phone-start "pen 0 0" "bar 5"
+  steps "context-menu"
+  # A cancelled touch on another cell leaves the pen where it is, so the tap
+  # on the pen's cell places.
+  steps "touch-cancel $(cell_x 2) $(cell_x 0)" "tap $(cell_x 0) $(cell_x 0)"
+  frame phone-cancel-ignored "x 0 0" "o 0 1" "pen 0 0" "bar 5"
+  steps "tap $(cell_x 0) $(cell_x 2)" "tap $(cell_x 0) $(cell_x 2)" \
+    "tap $(cell_x 1) $(cell_x 1)" "tap $(cell_x 1) $(cell_x 1)" \
+    "tap $(cell_x 2) $(cell_x 0)" "tap $(cell_x 2) $(cell_x 0)"
+  frame phone-won "x 0 0" "o 0 1" "x 0 2" "o 1 0" "x 1 1" "o 1 2" "x 2 0" win "bar 5"
+  steps "button new-game"
+  frame phone-new-game "pen 2 0" "bar 5"
+}
+
+# A laptop's keys: Ctrl, Alt and Meta make keys the browser's; the volume
+# keys by the character a German layout types; the mouse's back and forward
+# buttons no wheel; Alt held through a blur, or a hidden page, released.
+write_player_keys_script() { # url
+  : >"$SCRIPT"
+  steps "open $1"
+  frame keys-start "pen 0 0" "bar 5"
+  steps "key-free Equal ctrl" "key-free Minus meta" "key-free ArrowDown alt" "key-as Slash -"
+  frame keys-german-quieter "pen 0 0" "bar 4"
+  steps "key-as BracketRight +"
+  frame keys-german-louder "pen 0 0" "bar 5"
+  # Back and forward as the wheel would be a step up and a step down.
+  steps "mouse-button back" "key-as Slash -"
+  frame keys-no-back "pen 0 0" "bar 4"
+  steps "mouse-button forward" "key-as BracketRight +"
+  frame keys-no-forward "pen 0 0" "bar 5"
+  # Alt held through a blur: the next Return places instead of switching full screen.
+  steps "hold AltLeft" "blur" "key Enter"
+  frame keys-blur-released "x 0 0" "o 0 1" "pen 0 0" "bar 5"
+  steps "key ArrowDown" "key ArrowDown" "hold AltLeft" "page-hidden" "key Enter"
+  frame keys-hidden-released "x 0 0" "o 0 1" "x 0 2" "o 1 0" "pen 0 2" "bar 5"
+}
+
+# The wheel by notches' worth: one notch of 100 or 53 pixels or 3 lines a
+# step, ten deltas of 10 pixels a step, a turn the other way from afresh.
+write_player_wheel_script() { # url
+  : >"$SCRIPT"
+  steps "open $1"
+  frame wheel-start "pen 0 0" "bar 5"
+  steps "wheel-by 100 pixels"
+  frame wheel-notch-100 "pen 0 0" "bar 4"
+  steps "wheel-by 53 pixels"
+  frame wheel-notch-53 "pen 0 0" "bar 3"
+  steps "wheel-by 3 lines"
+  frame wheel-lines "pen 0 0" "bar 2"
+  # 40 down kept, then up: without the fresh start ten deltas of 10 would not reach a step.
+  steps "wheel-by 40 pixels" "wheel-by -10 pixels 10"
+  frame wheel-reversed "pen 0 0" "bar 3"
+  steps "wheel-by 10 pixels 10"
+  frame wheel-trackpad "pen 0 0" "bar 2"
+  steps "wheel-by 1 pages"
+  frame wheel-page "pen 0 0" "bar 1"
+}
+
+# The page's own controls by keys: Enter opens the notices and switches full
+# screen and places no X; after Escape the end state replaces the canvas and
+# Enter on its focused "Play again" plays again.
+write_player_focus_script() { # url
+  : >"$SCRIPT"
+  steps "open $1"
+  frame focus-start "pen 0 0" "bar 5"
+  steps "focus summary" "key Enter" "details-open"
+  steps "focus full" "key Enter" "full-screen" "key F11" "windowed" "key ArrowRight"
+  frame focus-no-x "pen 1 0" "bar 5"
+  steps "key Escape" "ended" "again key"
+  frame focus-again "pen 0 0" "bar 5"
+}
+
+# Sharp pixels at a device pixel ratio of 1.25.
+write_player_sharp_script() { # url
+  : >"$SCRIPT"
+  steps "device 800 600 1.25" "open $1"
+  frame sharp-start "pen 0 0" "bar 5"
+  steps "sharp"
+}
+
+# An unchanged screen is not drawn again, a changed one is; the main
+# thread's idle share on the first screen goes to OUT/idle-figures.txt.
+write_player_idle_script() { # url
+  : >"$SCRIPT"
+  steps "open $1"
+  frame idle-start "pen 0 0" "bar 5"
+  steps "frames-idle 3" "idle-busy $OUT/idle-figures.txt" "key ArrowRight"
+  frame idle-moved "pen 1 0" "bar 5"
+}
+PLAYER_RUNS="phone keys wheel focus sharp idle"
+
 # The whole play on one site (or the steps function $3 writes); the driver's output in $OUT/$2.log.
 play() { # site name [script-writer]
   serve "$1" "$2"
   SCRIPT=$OUT/script-$2.txt
-  "${3:-write_script}" "$URL"
-  "$HERE/page_driver.py" "$SCRIPT" "$OUT/$2" >"$OUT/$2.log" 2>&1
+  local writer=${3:-write_script} options=
+  "$writer" "$URL"
+  # The players' runs: chromium's own autoplay rule.
+  case $writer in write_player_*) options=--default-autoplay ;; esac
+  # shellcheck disable=SC2086
+  "$HERE/page_driver.py" $options "$SCRIPT" "$OUT/$2" >"$OUT/$2.log" 2>&1
   local status=$?
   stop_server "$2"
   return $status
@@ -186,6 +288,16 @@ else
   fail "the page with a broken tune failed: $(grep '^FAIL' "$OUT/broken-tune.log")"
 fi
 
+echo "== as players meet the page: a phone, a laptop's keys, wheel and focus, sharp pixels, an idle screen"
+for run in $PLAYER_RUNS; do
+  if play "$SITE" "player-$run" "write_player_${run}_script"; then
+    sed 's/^/  /' "$OUT/player-$run.log"
+  else
+    cat "$OUT/player-$run.log" >&2
+    fail "the player's $run run failed: $(grep '^FAIL' "$OUT/player-$run.log")"
+  fi
+done
+
 [ "$PROVE" -eq 1 ] || finish
 
 # Each planted fault: a copy of the site with one file changed, which the
@@ -207,15 +319,15 @@ launch() { # name command...: runs the command in the background, its output the
   NAMES="$NAMES $name"
   "$@" >"$PLANTED/$name.result" 2>"$PLANTED/$name.errors" &
 }
-plant() { # name file sed-script message
-  local name=$1 file=$2 script=$3 message=$4 dir=$PLANTED/$1
+plant() { # name file sed-script message [script-writer]
+  local name=$1 file=$2 script=$3 message=$4 writer=${5:-write_script} dir=$PLANTED/$1
   cp -R "$SITE" "$dir"
   sed -E "$script" "$SITE/$file" >"$dir/$file"
   if cmp -s "$SITE/$file" "$dir/$file"; then
     fail "the planted fault '$name' no longer applies to $file: update it"
     return
   fi
-  launch "$name" expect_caught "$name" "$dir" "$message"
+  launch "$name" expect_caught "$name" "$dir" "$message" "$writer"
 }
 expect_caught() { # name site message [script-writer]
   if play "$2" "planted-$1" "${4:-write_script}"; then
@@ -248,6 +360,43 @@ plant no-play-again index.html 's/location\.reload\(\);//' \
   '^FAIL: waited 15 s for the page to start again'
 plant uncaught-exception index.html "s/^( *)fit\(\);\$/\1fit(); setTimeout(function () { throw new Error('planted fault'); }, 2000);/" \
   '^FAIL: uncaught exception in the page: Error: planted fault'
+
+# The players' runs, each fault on its own short run. In noughts.js:
+# emscripten's event handlers (what the browser's events fill in for the
+# driver) and the driver's own JavaScript (EM_JS).
+plant touch-cancel-taps noughts.js 's/25,"touchcancel"/23,"touchcancel"/' \
+  '^FAIL: frame phone-cancel-ignored: [0-9]+ pixels differ' write_player_phone_script
+plant menu-on-long-press index.html "s/box\.addEventListener\('contextmenu'.*\$//" \
+  "^FAIL: a press held on the game opens the browser's menu" write_player_phone_script
+plant no-new-game index.html 's/_canvas_press_key\(8\)/_canvas_press_key(0)/' \
+  '^FAIL: frame phone-new-game: [0-9]+ pixels differ' write_player_phone_script
+plant ctrl-keys-taken noughts.js 's/HEAP32\[idx\+3\]=e\.ctrlKey;(HEAP32\[idx\+4\]=e\.shiftKey;HEAP32\[idx\+5\]=e\.altKey;HEAP32\[idx\+6\]=e\.metaKey;HEAP32\[idx\+7\]=e\.repeat)/HEAP32[idx+3]=0;\1/' \
+  '^FAIL: Ctrl\+Equal was kept from the browser' write_player_keys_script
+plant volume-keys-by-place noughts.js 's/stringToUTF8\(e\.key\|\|""/stringToUTF8(""/' \
+  '^FAIL: frame keys-german-quieter: [0-9]+ pixels differ' write_player_keys_script
+plant back-button-played noughts.js 's/HEAP16\[idx\*2\+20\]=e\.button;/HEAP16[idx*2+20]=e.button>2?0:e.button;/' \
+  '^FAIL: frame keys-no-back: [0-9]+ pixels differ' write_player_keys_script
+plant blur-keeps-keys noughts.js 's/12,"blur"/12,"blur-planted"/' \
+  '^FAIL: frame keys-blur-released: [0-9]+ pixels differ' write_player_keys_script
+plant hidden-keeps-keys noughts.js 's/21,"visibilitychange"/21,"visibilitychange-planted"/' \
+  '^FAIL: frame keys-hidden-released: [0-9]+ pixels differ' write_player_keys_script
+plant wheel-doubled noughts.js 's/=e\["deltaY"\];/=2*e["deltaY"];/' \
+  '^FAIL: frame wheel-notch-100: [0-9]+ pixels differ' write_player_wheel_script
+plant wheel-lines-as-pixels noughts.js 's/=e\["deltaMode"\];/=0;/' \
+  '^FAIL: frame wheel-lines: [0-9]+ pixels differ' write_player_wheel_script
+plant keys-from-controls noughts.js 's/var focused=document\.activeElement;/var focused=null;/' \
+  '^FAIL: waited 15 s for the notices \(details\) to open' write_player_focus_script
+plant ended-canvas-shown index.html 's/^ *\[hidden\] \{ display: none !important; \}$//' \
+  "^FAIL: the end state shows, but so does the game's canvas" write_player_focus_script
+plant play-again-unfocused index.html "s/document\.getElementById\('again'\)\.focus\(\);//" \
+  "^FAIL: the end state's \"Play again\" does not have the focus" write_player_focus_script
+plant ratio-ignored index.html 's/var ratio = window\.devicePixelRatio \|\| 1;/var ratio = 1;/' \
+  '^FAIL: the canvas is [0-9.]+ x [0-9.]+ device pixels at ratio 1.25, not a whole multiple of 320 x 240' \
+  write_player_sharp_script
+plant smooth-scaling index.html 's/image-rendering: pixelated; image-rendering: crisp-edges;/image-rendering: auto;/' \
+  '^FAIL: the canvas at ratio 1.25 is not the frame scaled 2 times in whole squares' write_player_sharp_script
+plant unchanged-redrawn noughts.js 's/if\(i===n\)return 0;/if(i===n)return 1;/' \
+  '^FAIL: the canvas was drawn [0-9]+ times in 60 animation frames of an unchanged screen' write_player_idle_script
 
 # The game's standard output kept from the console: the broken tune's
 # messages must be missed.

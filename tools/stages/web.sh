@@ -66,5 +66,7 @@ record_figure "$FIGURES" "page weight" "$WEIGHT bytes (index.html, noughts.js, n
 record_figure "$FIGURES" "time to the first frame" \
   "$(sed -n 's/^first-frame-ms //p' "$BUILD/test/page-figures.txt") ms from the page's start (headless chromium, served from 127.0.0.1)"
 record_figure "$FIGURES" "zip" "$(wc -c < "$BUILD/noughts-web.zip") bytes"
+record_figure "$FIGURES" "main thread busy while the first screen is unchanged" \
+  "$(sed -n 's/^idle-busy-percent //p' "$BUILD/test/idle-figures.txt") % (Performance.getMetrics TaskDuration over 10 s, headless chromium, a 640 x 520 tab, before the first gesture)"
 echo "== browser edition: all checks passed"
 cat "$FIGURES"
