@@ -39,7 +39,7 @@ EXTRA_PACKAGES="
   qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 icoutils
   libasound2 libc6 libcaca0 libpulse0 libx11-6 libxext6
-  emscripten chromium python3-websocket firefox-esr webkit2gtk-driver
+  emscripten chromium python3-websocket firefox-esr webkit2gtk-driver vorbis-tools
 "
 
 MODE=${1:-}

@@ -11,7 +11,8 @@
 #      sources (licences/sources.txt)
 #   3. the game alone with cmake/web.cmake into game/: the page
 #      browser/index.html with noughts.js, noughts.wasm and noughts.data (the
-#      pictures, the desktop's background among them, and the tune)
+#      pictures, the desktop's background among them, and the tune as Ogg
+#      Vorbis, encoded by Debian's oggenc)
 #   4. site/: index.html and what it loads, a static site that works from any
 #      static web server at any path; noughts-web.zip: the folder noughts-web/
 #      holding the same. Two builds of one commit give the same bytes.
@@ -32,11 +33,13 @@ ZIP=$BUILD/noughts-web.zip
 LICENCES=$BUILD/licences
 # The files the game loads, relative to its working directory; the
 # background is the desktop's, which names the keys, the click and the wheel.
-DATA_FILES="pen.png x.png o.png win.png loose.png zubMelody.wav"
-# The most the page and what it loads may weigh.
-WEIGHT_MAX=4194304
+# The tune is packed as Ogg Vorbis under its WAV name (below).
+DATA_FILES="pen.png x.png o.png win.png loose.png"
+# The most the page and what it loads may weigh (index.html, icon.png,
+# noughts.js, noughts.wasm, noughts.data).
+WEIGHT_MAX=1048576
 
-need_tools emcc cmake make zip sha256sum
+need_tools emcc cmake make zip sha256sum oggenc
 # Debian's emscripten finds its JavaScript parser (acorn) only through
 # NODE_PATH: without it, a link at -O1 and up stops with "Cannot find module
 # 'acorn'".
@@ -45,7 +48,7 @@ export NODE_PATH=/usr/share/nodejs
 sh tools/libs/build.sh web "$BUILD" || die "the browser's libraries failed"
 
 echo "== licences"
-keep_library_licences "$BUILD" "$LICENCES"
+keep_library_licences "$BUILD" "$LICENCES" libogg:ogg:COPYING libvorbis:vorbis:COPYING
 mkdir -p "$LICENCES/emscripten" "$LICENCES/noughts"
 # Emscripten's runtime and C library (musl, its malloc) are linked in too.
 [ -s /usr/share/doc/emscripten/copyright ] || die "no /usr/share/doc/emscripten/copyright"
@@ -92,6 +95,16 @@ for file in $DATA_FILES; do
   cmp -s "data/$file" "$DATA/$file" || cp "data/$file" "$DATA/$file"
 done
 cmp -s data/desktop/bg.png "$DATA/bg.png" || cp data/desktop/bg.png "$DATA/bg.png"
+# The tune as Ogg Vorbis, a twentieth of the WAV's weight, under the name the
+# game opens (SDL_mixer's patch, browser/patches/mixer/, plays an Ogg stream
+# whatever its name). Fixed settings and a fixed stream serial number: the
+# same WAV and oggenc give the same bytes.
+TUNE_KEY=$( { oggenc --version; sha256sum < data/zubMelody.wav; } | sha256sum | cut -d' ' -f1)
+if [ "$(cat "$BUILD/tune-key" 2>/dev/null)" != "$TUNE_KEY" ] || [ ! -s "$DATA/zubMelody.wav" ]; then
+  oggenc -Q --quality=0 --serial=1 -o "$DATA/zubMelody.ogg.new" data/zubMelody.wav || die "oggenc could not encode data/zubMelody.wav"
+  mv "$DATA/zubMelody.ogg.new" "$DATA/zubMelody.wav"
+  echo "$TUNE_KEY" > "$BUILD/tune-key"
+fi
 GAME_KEY=$(cat "$BUILD"/prefix/.stamp-* cmake/web.cmake | sha256sum | cut -d' ' -f1)
 if [ "$(cat "$GAME/.noughts-key" 2>/dev/null)" != "$GAME_KEY" ]; then
   rm -rf "$GAME"
@@ -127,7 +140,10 @@ DATA_UUID=$(sha256sum < "$GAME/shell/noughts.data" | sed 's/^\(.\{8\}\)\(.\{4\}\
 sed -E "s/\"package_uuid\": *\"[0-9a-f-]{36}\"/\"package_uuid\": \"$DATA_UUID\"/" "$GAME/shell/noughts.js" > "$STAGE/noughts.js"
 grep -q "$DATA_UUID" "$STAGE/noughts.js" || die "no package UUID to fix in noughts.js: emscripten's file packager has changed"
 cp -R "$LICENCES" "$STAGE/licences"
-WEIGHT=$(cat "$STAGE"/index.html "$STAGE"/noughts.* | wc -c)
+# The page's icon is the game's; the readme says how to play, serve and share.
+cp data/icon.png "$STAGE/icon.png"
+cp browser/readme.txt "$STAGE/readme.txt"
+WEIGHT=$(cat "$STAGE"/index.html "$STAGE"/icon.png "$STAGE"/noughts.* | wc -c)
 [ "$WEIGHT" -le "$WEIGHT_MAX" ] || die "the page weighs $WEIGHT bytes, over $WEIGHT_MAX"
 rm -rf "$SITE"
 mv "$STAGE" "$SITE"

@@ -32,7 +32,14 @@ static Sint16 axes_now[AXES];
    page's first standard gamepad; 0 when there is none. */
 EM_JS(int, gamepad_read, (Uint8 *buttons, Sint16 *axes, const int *map, int nbuttons), {
 	if (typeof navigator === 'undefined' || !navigator.getGamepads) return 0;
-	var pads = navigator.getGamepads();
+	var pads;
+	// A page whose permissions policy forbids gamepads throws here: no pad.
+	try {
+		pads = navigator.getGamepads();
+	} catch (e) {
+		return 0;
+	}
+	if (!pads) return 0;
 	var pad = null;
 	for (var i = 0; i < pads.length; i++) {
 		if (pads[i] && pads[i].connected && pads[i].mapping === 'standard') { pad = pads[i]; break; }

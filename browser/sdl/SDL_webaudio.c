@@ -5,8 +5,14 @@
  * without SDL's audio thread (OpenAudio answers 1): Web Audio's processor
  * asks for each buffer, and SDL's callback (SDL_mixer's) fills it there and
  * then. The context runs at the rate the game asks for, so SDL converts
- * nothing. Browsers start sound only after a gesture: the context is resumed
- * at the page's first key, click or touch.
+ * nothing; a browser that will not take that rate (Safari's older
+ * webkitAudioContext) opens it at its own, and SDL's audio is opened at that
+ * rate instead, so the mixer converts. Browsers start sound only after a
+ * gesture: the context is made at the page's first key, click or touch, and
+ * resumed at any later one after the browser suspended it (iOS "interrupts"
+ * it for a call or another app's sound). While the page is hidden the context
+ * is suspended, so a tune in a background tab is silent and nothing is mixed.
+ * A browser without a script processor keeps the game, silent.
  *
  * For the tests: when the page sets Module.recordSound = N before the game
  * starts, the first N mixed sample frames are kept in Module.soundRecord
@@ -56,20 +62,16 @@ EMSCRIPTEN_KEEPALIVE Uint8 *webaudio_mix(void)
 	return audio->hidden->mixbuf;
 }
 
+/* Opens the page's sound; answers the rate SDL's audio is to run at, or 0. */
 EM_JS(int, webaudio_open, (int rate, int channels, int frames), {
 	var Context = (typeof AudioContext !== 'undefined') ? AudioContext : (typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null);
 	if (Context === null) return 0;
-	var context;
-	try {
-		context = new Context({ sampleRate: rate });
-	} catch (e) {
-		return 0;
-	}
-	var node = context.createScriptProcessor(frames, 0, channels);
+	var audio = { context: null, node: null, failed: false };
 	var record = Module['recordSound'] || 0;
 	if (record > 0) Module['soundRecord'] = new Int16Array(record * channels);
 	var recorded = 0;
-	node.onaudioprocess = function (e) {
+	Module['soundMixed'] = 0;
+	var process = function (e) {
 		var at = Module['_webaudio_mix']();
 		var out = e.outputBuffer;
 		var n = out.length;
@@ -78,6 +80,7 @@ EM_JS(int, webaudio_open, (int rate, int channels, int frames), {
 			for (c = 0; c < channels; c++) out.getChannelData(c).fill(0);
 			return;
 		}
+		Module['soundMixed'] += n;
 		var samples = HEAP16.subarray(at >> 1, (at >> 1) + n * channels);
 		for (c = 0; c < channels; c++) {
 			var data = out.getChannelData(c);
@@ -90,29 +93,79 @@ EM_JS(int, webaudio_open, (int rate, int channels, int frames), {
 			Module['soundRecorded'] = recorded;
 		}
 	};
-	node.connect(context.destination);
-	// Sound may start only after a gesture; the first one resumes it.
-	var resume = function () {
-		if (context.state === 'suspended') context.resume();
+	// The context and its processor; a browser that refuses either leaves
+	// the game silent.
+	var start = function () {
+		var context, node;
+		try {
+			context = new Context({ sampleRate: rate });
+			node = context.createScriptProcessor(frames, 0, channels);
+		} catch (e) {
+			if (context) context.close();
+			audio.failed = true;
+			return false;
+		}
+		node.onaudioprocess = process;
+		node.connect(context.destination);
+		audio.context = context;
+		audio.node = node;
+		// The page and the tests see the music's context from now on.
+		Module['webAudio'] = audio;
+		return true;
 	};
+	// Sound may start only after a gesture: the first one makes the context
+	// (making one can take the main thread for most of a second, and before
+	// a gesture it could not play), and each one resumes a context that is
+	// not running (suspended or interrupted by the browser), unless the page
+	// is hidden.
+	var resume = function () {
+		if (document.hidden || audio.failed) return;
+		if (audio.context === null && !start()) return;
+		var state = audio.context.state;
+		if (state === 'running' || state === 'closed') return;
+		var started = audio.context.resume();
+		if (started && started.catch) started.catch(function () {});
+	};
+	var visibility = function () {
+		if (audio.context === null || audio.context.state === 'closed') return;
+		if (document.hidden) {
+			audio.context.suspend();
+		} else {
+			resume();
+		}
+	};
+	audio.resume = resume;
+	audio.visibility = visibility;
 	['keydown', 'mousedown', 'touchend', 'pointerdown'].forEach(function (type) {
 		document.addEventListener(type, resume, true);
 	});
-	resume();
-	Module['webAudio'] = { context: context, node: node, resume: resume };
-	return 1;
+	document.addEventListener('visibilitychange', visibility);
+	Module['webAudioDriver'] = audio;
+	// A context that takes a rate plays at the rate asked for. Safari's older
+	// webkitAudioContext takes none: it is made now, and SDL's audio is opened
+	// at the rate it runs at.
+	if (typeof AudioContext === 'undefined') {
+		if (!start()) return 0;
+		resume();
+		return audio.context.sampleRate | 0;
+	}
+	return rate;
 });
 
 EM_JS(void, webaudio_close, (void), {
-	var audio = Module['webAudio'];
+	var audio = Module['webAudioDriver'];
 	if (!audio) return;
 	['keydown', 'mousedown', 'touchend', 'pointerdown'].forEach(function (type) {
 		document.removeEventListener(type, audio.resume, true);
 	});
-	audio.node.onaudioprocess = null;
-	audio.node.disconnect();
-	audio.context.close();
+	document.removeEventListener('visibilitychange', audio.visibility);
+	if (audio.context !== null) {
+		audio.node.onaudioprocess = null;
+		audio.node.disconnect();
+		audio.context.close();
+	}
 	Module['webAudio'] = null;
+	Module['webAudioDriver'] = null;
 });
 
 EM_JS(int, webaudio_present, (void), {
@@ -122,6 +175,7 @@ EM_JS(int, webaudio_present, (void), {
 
 static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *wanted)
 {
+	int rate;
 	/* 16-bit samples the way the page reads them; any rate and count of
 	   channels the context takes. */
 	wanted->format = AUDIO_S16SYS;
@@ -136,12 +190,15 @@ static int WEBAUDIO_OpenAudio(_THIS, SDL_AudioSpec *wanted)
 		SDL_OutOfMemory();
 		return -1;
 	}
-	if (!webaudio_open(wanted->freq, wanted->channels, wanted->samples)) {
+	rate = webaudio_open(wanted->freq, wanted->channels, wanted->samples);
+	if (rate <= 0) {
 		SDL_free(this->hidden->mixbuf);
 		this->hidden->mixbuf = NULL;
 		SDL_SetError("the page has no Web Audio");
 		return -1;
 	}
+	/* The rate the context runs at is what SDL's mixer must make. */
+	wanted->freq = rate;
 	open_device = this;
 	/* No audio thread: the page pulls the sound. */
 	return 1;

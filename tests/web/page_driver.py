@@ -34,6 +34,24 @@ Usage: page_driver.py [--default-autoplay] SCRIPT OUT
                                      show the line TEXT (what the game prints on
                                      its standard streams arrives there), since
                                      the page was opened
+          The loading steps (tests/web/load_test.sh):
+            before-load JS           JS runs in every page before its scripts
+            throttle BYTES           the network at BYTES a second
+            block PATTERN...         requests for these URLs fail (a network error)
+            load URL                 load the page, not waiting for the game
+            load-broken URL          the same, for a page that cannot start: what
+                                     emscripten's loader throws is not a failure
+            load-fails TEXT          the page's failure words, shown, hold TEXT
+            progress                 the loading progress shows a part done, in kB or MB
+            first-frame              the first frame shows and the progress is gone
+            gesture                  a click on the page beside the game: the
+                                     music's context is made and runs
+            hide                     a tab in front hides the page: its music's
+                                     context suspends and nothing is mixed
+            show                     the page in front again: the context runs
+                                     and mixes
+            browser-suspends KEY     the context suspended as a browser does; the
+                                     key KEY resumes it
           Input and the page as players meet them (page_test.sh's phone and
           laptop runs):
             device W H RATIO [mobile]  the tab's size in CSS pixels and its
@@ -166,7 +184,8 @@ class Page:
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def handle(self, message):
-        if message.get("method") == "Runtime.exceptionThrown":
+        # A page that said it failed to load may throw from emscripten's loader after.
+        if message.get("method") == "Runtime.exceptionThrown" and not getattr(self, "failed_to_load", False):
             details = message["params"]["exceptionDetails"]
             text = details.get("exception", {}).get("description") or details.get("text")
             self.exceptions.append(text)
@@ -314,8 +333,14 @@ def step(page, out, words, figures):
                 e, state[0], state[1], "started" if state[2] else "not started", state[3], page.exceptions))
         figures["first frame ms"] = round(page.js("window.noughtsFirstFrame"))
         figures["opened s"] = round(time.time() - started, 2)
-        # The music's context as the game opened it, to see it closed at the end.
-        page.js("window.noughtsAudio = Module.webAudio")
+        # The music's context, made at the first gesture, kept to see it closed at the end.
+        page.js("""(function () {
+            var made = Module.webAudio;
+            if (made) window.noughtsAudio = made;
+            Object.defineProperty(Module, 'webAudio', { configurable: true,
+                get: function () { return made; },
+                set: function (audio) { made = audio; if (audio) window.noughtsAudio = audio; } });
+        })()""")
         return "opened %s, first frame after %d ms" % (words[1], figures["first frame ms"])
     if kind == "frame":
         name, expected = words[1], words[2]
@@ -389,15 +414,15 @@ def step(page, out, words, figures):
     if kind == "sound":
         path, frames = words[1], int(words[2])
         page.wait("%d mixed sample frames" % frames, "(Module.soundRecorded || 0) >= %d" % frames, 60)
-        rate, channels = page.js("[Module.webAudio ? Module.webAudio.context.sampleRate : 0,"
-                                 " Module.webAudio ? Module.webAudio.node.channelCount : 0]")
+        rate, channels = page.js("[Module.webAudio && Module.webAudio.context ? Module.webAudio.context.sampleRate : 0,"
+                                 " Module.webAudio && Module.webAudio.node ? Module.webAudio.node.channelCount : 0]")
         samples = page.js("Array.from(Module.soundRecord)")
         rate = rate or 22050
         write_wav(path, samples, rate, 2)
         return "sound: %d sample frames at %d Hz to %s" % (len(samples) // 2, rate, path)
     if kind == "ended":
         page.wait("the page's end state", "window.noughtsEnded === true && !document.getElementById('ended').hidden")
-        state = page.js("window.noughtsAudio ? window.noughtsAudio.context.state : 'never opened'")
+        state = page.js("window.noughtsAudio && window.noughtsAudio.context ? window.noughtsAudio.context.state : 'never opened'")
         if state != "closed":
             raise Failed("the end state shows, but the music's Web Audio context is %s, not closed" % state)
         if page.js("document.getElementById('canvas').getBoundingClientRect().height > 0"):
@@ -563,6 +588,82 @@ def step(page, out, words, figures):
         with open(words[1], "w") as f:
             f.write("idle-busy-percent %.1f\n" % percent)
         return "idle: the main thread busy %.1f %% of %.1f s" % (percent, at1 - at0)
+    # Loading, failure and the sound's life in a hidden page (tests/web/load_test.sh).
+    if kind == "before-load":
+        page.call("Page.addScriptToEvaluateOnNewDocument", source=" ".join(words[1:]))
+        return "before load: %s" % " ".join(words[1:])
+    if kind == "throttle":
+        page.call("Network.enable")
+        page.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                  downloadThroughput=int(words[1]), uploadThroughput=int(words[1]))
+        return "network at %s bytes a second" % words[1]
+    if kind == "block":
+        page.call("Network.enable")
+        page.call("Network.setBlockedURLs", urls=words[1:])
+        return "blocked: %s" % " ".join(words[1:])
+    if kind in ("load", "load-broken"):
+        page.failed_to_load = kind == "load-broken"
+        page.console = []
+        page.call("Page.navigate", url=words[1])
+        page.wait("the page to load", "document.readyState !== 'loading'")
+        return "loaded %s" % words[1]
+    if kind == "load-fails":
+        text = " ".join(words[1:])
+        said = page.wait("the page to say: %s" % text,
+                         "(function(){var e=document.getElementById('load-failed');"
+                         "return e && !e.hidden && e.offsetParent !== null && e.textContent.indexOf(%s) >= 0"
+                         " ? e.textContent : '';})()" % json.dumps(text))
+        return "says: %s" % said
+    if kind == "progress":
+        shown = page.wait("the loading progress",
+                          "(function(){var e=document.getElementById('loading'),b=document.getElementById('loading-bar');"
+                          "return e && !e.hidden && e.offsetParent !== null && b.value > 0 && b.value < b.max"
+                          " && /[0-9] (kB|MB) of [0-9]/.test(e.textContent) ? e.textContent : '';})()")
+        return "progress: %s" % shown
+    if kind == "first-frame":
+        page.wait("the page's first frame", "window.noughtsFirstFrame !== undefined", 60)
+        gone = page.js("(function(){var e=document.getElementById('loading');return e.hidden || e.offsetParent === null;})()")
+        if not gone:
+            raise Failed("the first frame shows, but so does the loading progress")
+        return "first frame, the loading progress gone"
+    if kind == "hide":
+        # A new tab in front hides the page, as a player's other tab does.
+        page.other = page.call("Target.createTarget", url="about:blank")["targetId"]
+        page.wait("the page to be hidden", "document.visibilityState === 'hidden'")
+        page.wait("the music's context to suspend in the hidden page",
+                  "Module.webAudio && Module.webAudio.context.state === 'suspended'")
+        # Four buffers' time: a running context would have mixed at least one.
+        mixed = page.js("""(async function () {
+            var a = Module.webAudio, before = Module.soundMixed;
+            var ms = 4000 * a.node.bufferSize / a.context.sampleRate;
+            await new Promise(function (r) { setTimeout(r, ms); });
+            return [before, Module.soundMixed, ms];
+        })()""")
+        if mixed[1] != mixed[0]:
+            raise Failed("the page is hidden and its context suspended, but %d sample frames were mixed in %d ms"
+                         % (mixed[1] - mixed[0], mixed[2]))
+        return "hidden: the context suspended, nothing mixed in %d ms" % mixed[2]
+    if kind == "show":
+        page.call("Target.closeTarget", targetId=page.other)
+        page.wait("the page to be shown again", "document.visibilityState === 'visible'")
+        page.wait("the music's context to run again", "Module.webAudio.context.state === 'running'")
+        before = page.js("Module.soundMixed")
+        page.wait("the music to be mixed again", "Module.soundMixed > %d" % before)
+        return "shown: the context runs and mixes again"
+    if kind == "gesture":
+        # A click on the page beside the game: the player's first gesture, which lets sound start.
+        page.mouse("mousePressed", 2, 2, button="left", clickCount=1)
+        page.mouse("mouseReleased", 2, 2, button="left", clickCount=1)
+        page.wait("the music's context to start at the first gesture",
+                  "Module.webAudio && Module.webAudio.context && Module.webAudio.context.state === 'running'")
+        return "gesture: a click beside the game; the music's context runs"
+    if kind == "browser-suspends":
+        # As a browser suspends (or iOS interrupts) the sound: the next gesture resumes it.
+        page.js("Module.webAudio.context.suspend().then(function () { return true; })")
+        page.wait("the context to suspend", "Module.webAudio.context.state === 'suspended'")
+        page.key(words[1])
+        page.wait("the context to resume at the key %s" % words[1], "Module.webAudio.context.state === 'running'")
+        return "suspended by the browser, resumed by the key %s" % words[1]
     raise Failed("unknown step: %s" % " ".join(words))
 
 

@@ -118,8 +118,9 @@ write_broken_tune_script() { # url
   frame broken-tune-reply "x 0 0" "o 0 1" "pen 0 0" "bar 4"
 }
 
-# A copy of site $1 in $2 whose tune in noughts.data does not start with
-# "RIFF": not a WAV file any more. On Linux the game says, for the same file:
+# A copy of site $1 in $2 whose tune in noughts.data (Ogg Vorbis under the
+# WAV's name) starts with neither "OggS" nor "RIFF": neither Ogg nor WAV. On
+# Linux the game says, for such a file:
 #   Mix_LoadMUS("music.mp3"): Unknown WAVE format
 #   Mix_PlayMusic: music parameter was NULL
 break_tune() { # site copy
@@ -128,17 +129,18 @@ break_tune() { # site copy
 import sys
 path = sys.argv[1]
 data = bytearray(open(path, "rb").read())
-at = data.find(b"RIFF")
-assert at >= 0, "no RIFF header in " + path
+at = data.find(b"OggS")
+assert at >= 0, "no Ogg stream in " + path
 data[at:at + 4] = b"XXXX"
 open(path, "wb").write(data)
 BREAK
 }
 
-# The music: the first seconds at the first level, then quieter.
+# The music: the first seconds at the first level, then quieter; it starts
+# at the player's first gesture.
 write_sound_script() { # url wav
   : >"$SCRIPT"
-  steps "open $1" "sound-at 33075" "key Minus" "key Minus" "sound $2 88200"
+  steps "open $1" "gesture" "sound-at 33075" "key Minus" "key Minus" "sound $2 88200"
 }
 
 # The players' runs, under chromium's own autoplay rule (sound from the first
@@ -413,19 +415,41 @@ else
 fi
 
 # The tune at half its loudness in the page's data: the gains must be off.
+# It is encoded as tools/web-build.sh encodes the tune, and put in place of
+# it, the data's index in noughts.js moved to match.
 dir=$PLANTED/quiet-tune
 cp -R "$SITE" "$dir"
-python3 - "$dir/noughts.data" <<'HALVE'
-import struct, sys
-path = sys.argv[1]
-data = bytearray(open(path, "rb").read())
-at = data.find(b"RIFF")
-chunk = data.find(b"data", at)
+python3 - "$dir" "$ROOT/data/zubMelody.wav" "$PLANTED/quiet-tune" <<'HALVE'
+import re, struct, subprocess, sys
+site, wav, work = sys.argv[1:4]
+data = bytearray(open(wav, "rb").read())
+chunk = data.find(b"data", 12)
 size = struct.unpack_from("<I", data, chunk + 4)[0]
 start = chunk + 8
 samples = struct.unpack_from("<%dh" % (size // 2), data, start)
 struct.pack_into("<%dh" % len(samples), data, start, *[v // 2 for v in samples])
-open(path, "wb").write(data)
+open(work + "-half.wav", "wb").write(data)
+subprocess.run(["oggenc", "-Q", "--quality=0", "--serial=1", "-o", work + "-half.ogg", work + "-half.wav"], check=True)
+quiet = open(work + "-half.ogg", "rb").read()
+js = open(site + "/noughts.js").read()
+entry = re.search(r'"filename": *"/data/zubMelody.wav", *"start": *(\d+), *"end": *(\d+)', js)
+assert entry, "no tune in noughts.js's index of the data"
+begin, end = int(entry.group(1)), int(entry.group(2))
+package = bytearray(open(site + "/noughts.data", "rb").read())
+assert package[begin:begin + 4] == b"OggS", "the tune in noughts.data is not Ogg"
+package[begin:end] = quiet
+delta = len(quiet) - (end - begin)
+def moved(m):
+    s, e = int(m.group(2)), int(m.group(3))
+    if s >= end:
+        s += delta
+    if e >= end:
+        e += delta
+    return '%s"start": %d, "end": %d' % (m.group(1), s, e)
+js = re.sub(r'("filename": *"[^"]*", *)"start": *(\d+), *"end": *(\d+)', moved, js)
+js = re.sub(r'"remote_package_size": *(\d+)', lambda m: '"remote_package_size": %d' % (int(m.group(1)) + delta), js)
+open(site + "/noughts.js", "w").write(js)
+open(site + "/noughts.data", "wb").write(package)
 HALVE
 quiet_tune_caught() { # site
   serve "$1" planted-quiet-tune

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the game's libraries (zlib, libpng, SDL 1.2, SDL_mixer, the PNG loader with SDL_image's interface) static into BUILD_DIR/prefix for one target, from Debian's source packages.
+# Builds the game's libraries (zlib, libpng, SDL 1.2, SDL_mixer, the PNG loader with SDL_image's interface; for the browser libogg and libvorbis) static into BUILD_DIR/prefix for one target, from Debian's source packages.
 #
 # Usage: tools/libs/build.sh TARGET [BUILD_DIR]
 #   TARGET     gp2x     the console (old ABI, ARMv4T; default folder build-gp2x;
@@ -147,6 +147,16 @@ choose libsdl1.2
 SDL_VERSION=$VERSION
 choose sdl-mixer1.2
 MIXER_VERSION=$VERSION
+# The browser's tune is Ogg Vorbis: its two libraries only for a target that builds them.
+OGG_VERSION= VORBIS_VERSION=
+case " $LIBRARIES " in
+  *" vorbis "*)
+    choose libogg
+    OGG_VERSION=$VERSION
+    choose libvorbis
+    VORBIS_VERSION=$VERSION
+    ;;
+esac
 
 # Unpacks a source package afresh into SRC/DIR, with Debian's patches applied.
 unpack() {
@@ -205,13 +215,19 @@ dsc_line() { echo "             $(basename "$(dsc_of "$1" "$2")") sha256 $(sha25
   dsc_line libsdl1.2 "$SDL_VERSION"
   echo "  SDL_mixer  Debian source package sdl-mixer1.2 $MIXER_VERSION"
   dsc_line sdl-mixer1.2 "$MIXER_VERSION"
+  if [ -n "$OGG_VERSION" ]; then
+    echo "  libogg     Debian source package libogg $OGG_VERSION"
+    dsc_line libogg "$OGG_VERSION"
+    echo "  libvorbis  Debian source package libvorbis $VORBIS_VERSION"
+    dsc_line libvorbis "$VORBIS_VERSION"
+  fi
   echo "  PNG loader the project's gp2x/image/ (SDL_image's interface on libpng)"
   if [ -n "$PASSED_OVER" ]; then
     echo "Listed by Debian's archive but not delivered by it when this was built"
     echo "(the newest version it delivered was used instead):$PASSED_OVER"
   fi
 } | write_if_changed "$VERSIONS"
-for pc in zlib libpng sdl SDL_image SDL_mixer; do
+for pc in zlib libpng sdl SDL_image SDL_mixer ${OGG_VERSION:+ogg vorbis vorbisfile}; do
   PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" pkg-config --exists "$pc" || die "no $pc.pc in $PREFIX/lib/pkgconfig"
 done
 target_ready_note | write_if_changed "$BUILD/LIBS-READY"

@@ -4,14 +4,16 @@
 # Sourced, never run, after tools/lib.sh: `. tools/libs/licences.sh`.
 
 # Copies the licence texts of the libraries tools/libs/build.sh built into
-# BUILD_DIR (zlib, libpng, SDL, SDL_mixer), from their unpacked sources in
-# BUILD_DIR/src, into LICENCES_DIR/NAME: each upstream licence file with
+# BUILD_DIR (zlib, libpng, SDL, SDL_mixer, and the target's own further ones,
+# each given as NAME:SOURCE_FOLDER:LICENCE_FILE), from their unpacked sources
+# in BUILD_DIR/src, into LICENCES_DIR/NAME: each upstream licence file with
 # Debian's debian/copyright, which names every holder and licence of the
 # package. Writes only what changed, so a rebuild reuses the zip.
-keep_library_licences() { # build-dir licences-dir
+keep_library_licences() { # build-dir licences-dir [name:folder:file...]
   _kl_build=$1
   _kl_licences=$2
-  for _kl_entry in zlib:zlib:LICENSE libpng:libpng:LICENSE SDL:sdl:COPYING SDL_mixer:mixer:COPYING; do
+  shift 2
+  for _kl_entry in zlib:zlib:LICENSE libpng:libpng:LICENSE SDL:sdl:COPYING SDL_mixer:mixer:COPYING "$@"; do
     _kl_name=${_kl_entry%%:*}
     _kl_rest=${_kl_entry#*:}
     _kl_dir=$_kl_build/src/${_kl_rest%%:*}

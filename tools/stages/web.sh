@@ -3,7 +3,7 @@
 #
 # Usage: tools/stages/web.sh [--prove-it-fails]
 # Builds with tools/web-build.sh in build-web/ (reused when kept), then:
-#   1. the site's weight (at most 4 MB) and the zip made again from a fresh
+#   1. the site's weight (at most 1 MB) and the zip made again from a fresh
 #      link of the game, byte for byte the same
 #   2. tests/cxx98_check.sh with em++: the game's code, the browser's loop
 #      among it, as C++98 without the C++ runtime library
@@ -13,7 +13,14 @@
 #      chromium (and its planted faults); tests/web/engines_test.sh: its main
 #      paths in Firefox ESR and WebKitGTK (and their planted faults), its time
 #      a figure
-# Writes build-web/figures.txt: the page's weight and its time to the first frame.
+#   5. tests/web/load_test.sh: the page's loading progress, its words for a
+#      missing file or feature and from disk, the music paused while hidden,
+#      a start without a script processor, gamepads or the asked rate (and
+#      its planted faults)
+#   6. tests/web/lighthouse_figures.sh: Lighthouse 12.2.3 (npm, pinned, into
+#      build-web/lighthouse), mobile, once: its four scores as figures
+# Writes build-web/figures.txt: the page's weight, its time to the first frame
+# and Lighthouse's scores.
 set -eu
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
@@ -26,6 +33,7 @@ BUILD=$ROOT/build-web
 FIGURES=$BUILD/figures.txt
 need_tools emcc node chromium python3 convert compare
 need_tools firefox-esr WebKitWebDriver Xvfb
+need_tools oggenc unzip npm
 /usr/bin/python3 -c 'import websocket' 2>/dev/null || die "Debian's python3-websocket is missing (tools/setup-debian.sh installs it)"
 /usr/bin/python3 -c 'import numpy' 2>/dev/null || die "Debian's python3-numpy is missing (tools/setup-debian.sh installs it)"
 
@@ -61,8 +69,17 @@ bash tests/web/engines_test.sh $PROVE "$BUILD/site" "$BUILD/engines" ||
 record_figure "$FIGURES" "Firefox ESR and WebKitGTK's test" \
   "$(($(date +%s) - ENGINES_STARTED)) s (tests/web/engines_test.sh${PROVE:+ $PROVE}, both engines at once)"
 
-WEIGHT=$(cat "$BUILD"/site/index.html "$BUILD"/site/noughts.* | wc -c)
-record_figure "$FIGURES" "page weight" "$WEIGHT bytes (index.html, noughts.js, noughts.wasm, noughts.data)"
+echo "== loading, failures and the music's life in a hidden page, in headless chromium"
+# shellcheck disable=SC2086
+bash tests/web/load_test.sh $PROVE "$BUILD/site" "$BUILD/noughts-web.zip" "$BUILD/load-test" ||
+  die "the page's loading test failed (see $BUILD/load-test)"
+
+echo "== Lighthouse's scores (figures)"
+bash tests/web/lighthouse_figures.sh "$BUILD/site" "$BUILD/lighthouse" "$BUILD/lighthouse-run" "$FIGURES" ||
+  die "Lighthouse gave no scores (see $BUILD/lighthouse-run)"
+
+WEIGHT=$(cat "$BUILD"/site/index.html "$BUILD"/site/icon.png "$BUILD"/site/noughts.* | wc -c)
+record_figure "$FIGURES" "page weight" "$WEIGHT bytes (index.html, icon.png, noughts.js, noughts.wasm, noughts.data)"
 record_figure "$FIGURES" "time to the first frame" \
   "$(sed -n 's/^first-frame-ms //p' "$BUILD/test/page-figures.txt") ms from the page's start (headless chromium, served from 127.0.0.1)"
 record_figure "$FIGURES" "zip" "$(wc -c < "$BUILD/noughts-web.zip") bytes"

@@ -8,7 +8,7 @@ case $BUILD in /*) ;; *) BUILD=$(pwd)/$BUILD ;; esac
 # whatever the name says (the drivers are chosen by the recipes' options).
 HOST=asmjs-unknown-linux
 JOBS=${WEB_JOBS:-2}
-LIBRARIES="zlib libpng sdl image mixer"
+LIBRARIES="zlib libpng sdl image ogg vorbis mixer"
 SDL_NOTE=", with the project's patch browser/patches/sdl/
              and its canvas, Web Audio and gamepad drivers browser/sdl/"
 
