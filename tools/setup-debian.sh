@@ -42,6 +42,11 @@ EXTRA_PACKAGES="
   emscripten chromium python3-websocket firefox-esr webkit2gtk-driver vorbis-tools
 "
 
+# npm, for Lighthouse in the browser stage: Debian's package, unless the
+# machine's Node.js brings its own (NodeSource's nodejs provides npm and
+# conflicts with Debian's).
+command -v npm >/dev/null 2>&1 || EXTRA_PACKAGES="$EXTRA_PACKAGES npm"
+
 MODE=${1:-}
 # The source tree apt-get build-dep reads debian/control from.
 BUILD_SOURCE=$SOURCE
