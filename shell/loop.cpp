@@ -5,6 +5,7 @@
 #include "desktop_keys.h"
 #endif
 #include "frame.h"
+#include "layout.h"
 #include "pad.h"
 #ifdef NOUGHTS_PRESENTER
 #include "presenter.h"
@@ -78,9 +79,36 @@ int buildPointerRule()
 #endif
 }
 
-int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event& event,
+#ifdef NOUGHTS_PRESENTER
+// A mouse button's point of the window as the frame's point, as the pointer
+// takes it. SDL 1.2's points are unsigned: one off the frame becomes the
+// frame's far corner, which is off the board as well.
+static SDL_Event inFramePoints(const SDL_Event& event)
+{
+    SDL_Event framed = event;
+    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP)
+        return framed;
+    int x = event.button.x;
+    int y = event.button.y;
+    windowToFramePoint(x, y);
+    if (x < 0 || y < 0) {
+        x = SCREEN_WIDTH;
+        y = SCREEN_HEIGHT;
+    }
+    framed.button.x = static_cast<Uint16>(x);
+    framed.button.y = static_cast<Uint16>(y);
+    return framed;
+}
+#endif
+
+int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event& windowEvent,
                       SDL_Event out[DISPATCH_EVENTS_MAX])
 {
+#ifdef NOUGHTS_PRESENTER
+    const SDL_Event event = inFramePoints(windowEvent);
+#else
+    const SDL_Event& event = windowEvent;
+#endif
 #ifdef __EMSCRIPTEN__
     // The page's touches come as device 1's left button (browser/sdl/): they
     // play by the handheld's tap, the mouse by the desktop's click.

@@ -34,8 +34,9 @@ int buildPointerRule();
 const int DISPATCH_EVENTS_MAX = 2 + POINTER_EVENTS_MAX;
 
 // What the dispatch gets for one event from the queue, in out; returns their
-// number. Mouse buttons become pad buttons by the pointer's rule (pointer.h).
-// On desktop, mapped keys also become pad buttons (desktop_keys.h) and the
+// number. Mouse buttons become pad buttons by the pointer's rule (pointer.h),
+// their window's points first taken to the frame's where the presenter scales
+// the frame into the window. On desktop, mapped keys also become pad buttons (desktop_keys.h) and the
 // gamepad's layout the handheld's buttons (desktop_pad.h), and F11
 // or Alt+Return switches between the window and full screen and reaches the
 // dispatch not at all. The state is read, never written.

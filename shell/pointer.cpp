@@ -1,30 +1,8 @@
-// A pointer on the board: which cell a screen point is on, and the desktop's mouse and the console's touchscreen turned into the pad's presses.
+// A pointer on the board: the desktop's mouse and the console's touchscreen turned into the pad's presses.
 #include "pointer.h"
 
 #include "layout.h"
 #include "pad.h"
-#ifdef NOUGHTS_PRESENTER
-#include "presenter.h"
-#endif
-
-// The column or row a screen coordinate falls in, or -1 off the board.
-static int lineAt(int coordinate)
-{
-    // Tested before dividing: division rounds toward zero, which would fold
-    // the points just left of or above the board into the first cell.
-    if (coordinate < CELL_HIT_ORIGIN || coordinate >= CELL_HIT_ORIGIN + BOARD_SIZE * CELL_PITCH)
-        return -1;
-    return (coordinate - CELL_HIT_ORIGIN) / CELL_PITCH;
-}
-
-int cellAtPoint(int x, int y)
-{
-    int column = lineAt(x);
-    int row = lineAt(y);
-    if (column < 0 || row < 0)
-        return NO_CELL;
-    return column * BOARD_SIZE + row;
-}
 
 void startPointer(Pointer& pointer, int rule)
 {
@@ -61,15 +39,9 @@ static int moveTo(int cell, SDL_Event out[], int count)
     return count;
 }
 
-// The cell under a mouse event's point: through the presenter's placement
-// where it scales the frame into the window.
 static int cellUnderMouse(const SDL_Event& event)
 {
-#ifdef NOUGHTS_PRESENTER
-    return cellAtWindowPoint(event.button.x, event.button.y);
-#else
     return cellAtPoint(event.button.x, event.button.y);
-#endif
 }
 
 static int leftButtonUp(Pointer& pointer, const GameState& state, const SDL_Event& event, SDL_Event out[])

@@ -1,18 +1,11 @@
-// A pointer on the board: which cell a screen point is on, and the desktop's mouse and the console's touchscreen turned into the pad's presses.
+// A pointer on the board: the desktop's mouse and the console's touchscreen turned into the pad's presses.
 #ifndef NOUGHTS_SHELL_POINTER_H
 #define NOUGHTS_SHELL_POINTER_H
 
 #include <SDL.h>
 
+#include "board_geometry.h"
 #include "game_state.h"
-
-// What cellAtPoint gives for a point off the board.
-const int NO_CELL = -1;
-
-// The cell under screen point (x, y), as column * 3 + row, or NO_CELL. Each
-// cell owns the CELL_PITCH-wide square centred on its mark (layout.h), so
-// every point of the board is in exactly one cell and no point outside it is.
-int cellAtPoint(int x, int y);
 
 // The two ways a pointer plays. The desktop's click moves the pen to the
 // clicked cell and places an X there at once. The console's tap moves the pen
@@ -34,7 +27,8 @@ struct Pointer {
 void startPointer(Pointer& pointer, int rule);
 
 // Turns one event into what the dispatch gets, in out, and returns their
-// number. The left button going down on a cell is remembered and swallowed;
+// number. A mouse event's point is a point of the game's frame: the loop
+// takes a window's point through the presenter before it comes here. The left button going down on a cell is remembered and swallowed;
 // coming up on the same cell it becomes presses and releases of the pad's
 // buttons on joystick 0, by the pointer's rule; coming up on another cell it
 // is swallowed (the click taken back). With the click rule the wheel is the

@@ -9,7 +9,6 @@
 #include "display_dpi.h"
 #endif
 #include "layout.h"
-#include "pointer.h"
 
 int sdlScalesItself(const SDL_version& linked)
 {
@@ -297,9 +296,8 @@ int switchPresentedFullScreen()
     return 1;
 }
 
-int cellAtWindowPoint(int x, int y)
+void windowToFramePoint(int& x, int& y)
 {
     if (presenter.active)
         framePoint(presenter.placement, x, y);
-    return cellAtPoint(x, y);
 }

@@ -87,8 +87,9 @@ void presentFrame(SDL_Surface* screen);
 // SDL scales by itself and toggles full screen on its own.
 int switchPresentedFullScreen();
 
-// The cell under a point of the window (pointer.h's cellAtPoint once the
-// point is taken through the presenter's placement).
-int cellAtWindowPoint(int x, int y);
+// Turns a point of the window into the frame's point in place, through the
+// placement the frame is shown at now (framePoint); unchanged where SDL
+// scales by itself and hands over the frame's points already.
+void windowToFramePoint(int& x, int& y);
 
 #endif

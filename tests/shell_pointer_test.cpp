@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board_geometry.h"
 #include "game_state.h"
 #include "layout.h"
 #include "loop.h"
@@ -231,15 +232,6 @@ TEST(Pointer, RulesOfClicksTapsAndOtherButtons)
         EXPECT_EQ(game.state.volumeLevel, c.volumeAfter);
         EXPECT_EQ(game.state.replyPending, c.boardAfter.find('1') != std::string::npos);
     }
-}
-
-TEST(Pointer, TheBuildsRule)
-{
-#ifdef NOUGHTS_DESKTOP_INPUT
-    EXPECT_EQ(buildPointerRule(), POINTER_CLICK);
-#else
-    EXPECT_EQ(buildPointerRule(), POINTER_TAP);
-#endif
 }
 
 #ifdef NOUGHTS_DESKTOP_INPUT

@@ -4,8 +4,8 @@
 #include <SDL.h>
 #include <cstring>
 
+#include "board_geometry.h"
 #include "layout.h"
-#include "pointer.h"
 #include "presenter.h"
 
 namespace {
