@@ -107,7 +107,7 @@ README=$GAME/gp2x/readme.txt
 echo "== versions.txt"
 GAME_VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$GAME/CMakeCache.txt")
 [ -n "$GAME_VERSION" ] || die "no project version in $GAME/CMakeCache.txt"
-COMMIT=$(git -C "$ROOT" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)")
+COMMIT=$(source_commit "$ROOT")
 for part in toolchain compiler libs; do
   [ -f "$BUILD/versions.d/$part.txt" ] || die "no $BUILD/versions.d/$part.txt: tools/gp2x/toolchain.sh or tools/gp2x/libs.sh did not finish"
 done

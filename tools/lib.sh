@@ -1,4 +1,4 @@
-# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, a zip with the same bytes each time, parallel jobs, the private apt configuration and the patch step.
+# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, a zip with the same bytes each time, parallel jobs, the private apt configuration, the patch step, and the commit a build names.
 # shellcheck shell=sh
 #
 # Sourced, never run: `. tools/lib.sh` from the source tree's root, as every
@@ -154,6 +154,25 @@ reproducible_zip() { # folder entry zip
   rm -f "$3.new"
   (cd "$1" && find "$2" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "$3.new") || die "making $3 failed"
   mv "$3.new" "$3"
+}
+
+# The commit a build names for the tree it is made from, as every build
+# script writes it into its zip's licences/sources.txt ("source tree at
+# commit ..."): a -dirty suffix when tracked files had changes.
+source_commit() { # [folder]
+  git -C "${1:-.}" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)"
+}
+
+# Stops unless ZIP's licences/sources.txt says it was made from COMMIT: a zip
+# left from another commit's build would hand out a game its sources do not
+# match.
+zip_made_from() { # zip commit
+  [ -f "$1" ] || die "$1 is missing"
+  _zm_note=$(unzip -p "$1" '*/licences/sources.txt' 2>/dev/null) ||
+    die "$1 holds no licences/sources.txt, so it names no commit it was made from"
+  _zm_named=$(printf '%s\n' "$_zm_note" | sed -n 's/.*source tree at commit \([^ ,]*\).*/\1/p' | head -n 1)
+  [ -n "$_zm_named" ] || die "$1's licences/sources.txt names no commit it was made from"
+  [ "$_zm_named" = "$2" ] || die "$1 was made from commit $_zm_named, not from $2, the commit checked out"
 }
 
 # record_figure FILE NAME VALUE

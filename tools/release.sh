@@ -9,7 +9,7 @@
 #   noughts_VERSION.dsc          the Debian source package of the same tree
 #   noughts_VERSION.tar.xz       (dpkg-buildpackage; a native package's own tarball)
 #   noughts-gp2x.zip             the console's zip: build-gp2x/noughts-gp2x.zip,
-#                                made by tools/gp2x-build.sh when missing
+#                                made by tools/gp2x-build.sh (reusing its toolchain)
 #   noughts-windows.zip          the Windows zip: build-windows/noughts-windows.zip,
 #                                made by tools/windows-build.sh
 #   noughts-web.zip              the browser edition: build-web/noughts-web.zip,
@@ -20,11 +20,12 @@
 #                                file the AppStream metadata names at NOUGHTS_HOMEPAGE
 #   SHA256SUMS                   of all of the above
 # The time stamps are the commit's, so a release made again from the same
-# commit has the same files.
+# commit has the same files. Each zip is made again, then refused unless its
+# licences/sources.txt names the commit checked out.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/lib.sh
-need_tools git xz sha256sum dpkg-parsechangelog convert
+need_tools git xz sha256sum dpkg-parsechangelog convert unzip
 git rev-parse --verify -q HEAD >/dev/null 2>&1 || die "not a git checkout: a release is made from a commit"
 git diff --quiet HEAD -- || die "tracked files have changes: commit them first (a release is made from a commit)"
 
@@ -36,6 +37,7 @@ ARCH=$(dpkg --print-architecture)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
 export SOURCE_DATE_EPOCH
 ROOT=$(pwd)
+COMMIT=$(source_commit)
 OUT=$ROOT/build-release
 WORK=$ROOT/build-release-work
 
@@ -49,25 +51,21 @@ echo "== the Debian source package and the Debian package"
 NOUGHTS_DEB_DIR=$WORK/deb DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck sh tools/deb-build.sh
 cp "$WORK/deb/noughts_$VERSION.dsc" "$WORK/deb/noughts_$VERSION.tar.xz" "$WORK/deb/noughts_${VERSION}_$ARCH.deb" "$OUT/"
 
+# Each zip is made again (quick with its toolchain and libraries kept), so it
+# holds this commit's game; one that still names another commit is refused.
 echo "== the console zip"
-if [ ! -f build-gp2x/noughts-gp2x.zip ]; then
-  sh tools/gp2x-build.sh
-fi
-[ -f build-gp2x/noughts-gp2x.zip ] || die "tools/gp2x-build.sh made no build-gp2x/noughts-gp2x.zip"
+sh tools/gp2x-build.sh
+zip_made_from build-gp2x/noughts-gp2x.zip "$COMMIT"
 cp build-gp2x/noughts-gp2x.zip "$OUT/"
 
 echo "== the Windows zip"
-# Always made again: with its libraries kept it takes seconds, and the zip
-# then holds this commit's game (the same bytes as any build of it).
 sh tools/windows-build.sh
-[ -f build-windows/noughts-windows.zip ] || die "tools/windows-build.sh made no build-windows/noughts-windows.zip"
+zip_made_from build-windows/noughts-windows.zip "$COMMIT"
 cp build-windows/noughts-windows.zip "$OUT/"
 
 echo "== the browser edition's zip"
-# Always linked again: it is quick with the libraries kept, and the zip
-# names the commit it was built from.
 sh tools/web-build.sh
-[ -f build-web/noughts-web.zip ] || die "tools/web-build.sh made no build-web/noughts-web.zip"
+zip_made_from build-web/noughts-web.zip "$COMMIT"
 cp build-web/noughts-web.zip "$OUT/"
 
 echo "== the homepage's screenshot, twice the screen"

@@ -55,7 +55,7 @@ mkdir -p "$LICENCES/emscripten" "$LICENCES/noughts"
 write_if_changed "$LICENCES/emscripten/copyright" < /usr/share/doc/emscripten/copyright
 write_if_changed "$LICENCES/noughts/LICENSE" < LICENSE
 EMSCRIPTEN_VERSION=$(dpkg-query -W -f '${Version}' emscripten 2>/dev/null || emcc --version | head -n 1)
-COMMIT=$(git -C "$ROOT" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)")
+COMMIT=$(source_commit "$ROOT")
 {
   echo "Noughts in a browser: what the page is built from"
   echo

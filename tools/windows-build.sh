@@ -78,7 +78,7 @@ for dll in $imports; do
 done
 GAME_VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$GAME/CMakeCache.txt")
 [ -n "$GAME_VERSION" ] || die "no project version in $GAME/CMakeCache.txt"
-COMMIT=$(git -C "$ROOT" describe --always --dirty --abbrev=12 2>/dev/null || echo "unknown (not a git checkout)")
+COMMIT=$(source_commit "$ROOT")
 
 echo "== licences and the note on sources"
 keep_library_licences "$BUILD" "$LICENCES"
