@@ -143,6 +143,9 @@ EOF
     scripts that build everything (tools/gp2x-build.sh and its steps in
     tools/gp2x/): the Noughts source tree at the version and commit above,
     noughts-VERSION.tar.xz.
+    The patches are under the GNU Lesser General Public License 2.1 or
+    later, as the code they change; the pad driver and the PNG loader are
+    the project's own, under its zlib licence (licences/noughts/LICENSE).
 
 Rebuilding with a changed library
   uClibc-ng and SDL 1.2 are under the GNU Lesser General Public License 2.1

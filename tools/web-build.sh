@@ -77,6 +77,9 @@ NOTE
     PNG loader (gp2x/image/) and the scripts that build everything
     (tools/web-build.sh, tools/libs/): the Noughts source tree at the commit
     above, released as noughts-VERSION.tar.xz beside this zip.
+    The patch to SDL is under the GNU Lesser General Public License 2.1 or
+    later, as SDL; the drivers, the patch to SDL_mixer and the rest are the
+    project's own, under its zlib licence (licences/noughts/LICENSE).
 
 Rebuilding with a changed library
   SDL 1.2 is under the GNU Lesser General Public License 2.1 (SDL/COPYING) and
