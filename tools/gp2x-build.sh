@@ -7,7 +7,7 @@
 #   1. tools/gp2x/toolchain.sh: the old-ABI compilers and C library (bin/, sysroot/)
 #   2. tools/gp2x/libs.sh: zlib, libpng, SDL 1.2, SDL_mixer and the PNG loader
 #      (prefix/), from the versions Debian's archive serves today, one recipe
-#      each in tools/libs/recipes/ (shared with the Windows build)
+#      each in tools/libs/recipes/ (shared with the Windows and browser builds)
 #   3. tools/gp2x/licences.sh: the licence texts (licences/) and the sources'
 #      notes (versions.d/)
 #   4. the game alone (no tests, benchmarks or makers) with
