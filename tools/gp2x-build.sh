@@ -36,6 +36,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 . tools/lib.sh
 . tools/libs/licences.sh
+. tools/libs/game.sh
 
 BUILD=${1:-$ROOT/build-gp2x}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -49,9 +50,6 @@ LICENCES=$BUILD/licences
 # each that go into the zip.
 LICENCE_FILES="uClibc-ng/COPYING.LIB uClibc-ng/copyright libgcc/copyright zlib/LICENSE zlib/copyright
   libpng/LICENSE libpng/copyright SDL/COPYING SDL/copyright SDL_mixer/COPYING SDL_mixer/copyright"
-# The files the game loads, relative to its working directory.
-DATA_FILES="bg.png pen.png x.png o.png win.png loose.png zubMelody.wav"
-
 need_tools cmake make zip
 
 # The libraries' configure scripts and libtool cannot build in a path with a
@@ -61,9 +59,7 @@ need_tools cmake make zip
 case ${1:-} in
   [[:space:]]*) die "the build folder '${1:-}' begins with a space: nothing was built; give it without the leading spaces" ;;
 esac
-case $BUILD in
-  *[[:space:]]*) die "the build folder's path holds a space ('$BUILD'): the libraries cannot be built there; nothing was built; choose a folder without one" ;;
-esac
+refuse_spaced_build_dir "$BUILD"
 
 # Taken before anything is made, so that a run into a folder that does not
 # exist yet counts as one from an empty folder.
@@ -80,22 +76,11 @@ sh tools/gp2x/libs.sh "$BUILD" || die "the console libraries failed"
 sh tools/gp2x/licences.sh "$BUILD" || die "collecting the licence texts failed"
 
 echo "== the game"
-# New compiler wrappers, C library or libraries mean a build from scratch:
-# CMake sees neither the wrappers' flags nor the libraries' headers' origin.
+# The compiler wrappers and the C library count as libraries do.
 GAME_KEY=$(cat "$BUILD/sysroot/.noughts-libc" "$BUILD"/bin/gp2x-gcc "$BUILD"/bin/gp2x-g++ \
   "$BUILD"/prefix/.stamp-* | sha256sum | cut -d' ' -f1)
-if [ "$(cat "$GAME/.noughts-key" 2>/dev/null)" != "$GAME_KEY" ]; then
-  rm -rf "$GAME"
-fi
-if [ ! -f "$GAME/CMakeCache.txt" ]; then
-  cmake -S "$ROOT" -B "$GAME" -DCMAKE_TOOLCHAIN_FILE="$ROOT/gp2x/toolchain/gp2x.cmake" \
-    -DGP2X_BUILD_DIR="$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF \
-    > "$BUILD/game-configure.log" 2>&1 ||
-    { cat "$BUILD/game-configure.log"; rm -f "$GAME/CMakeCache.txt"; die "configuring the game failed"; }
-  echo "$GAME_KEY" > "$GAME/.noughts-key"
-fi
-cmake --build "$GAME" --target noughts -j"$JOBS" || die "building the game failed"
+build_game "$GAME" "$GAME_KEY" "$ROOT/gp2x/toolchain/gp2x.cmake" "$JOBS" \
+  -DGP2X_BUILD_DIR="$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PROGRAM=$GAME/shell/noughts
 [ -f "$PROGRAM" ] || die "no $PROGRAM after the build"
 if ! cmp -s "$PROGRAM" "$ELF"; then
@@ -163,10 +148,10 @@ EOF
 } | write_if_changed "$SOURCES_NOTE"
 
 echo "== the zip"
+DATA_FILES=$(game_data_files console)
 set -- "$ELF" "$README" "$ROOT/LICENSE" "$SOURCES_NOTE"
-for file in $DATA_FILES; do
-  [ -f "data/$file" ] || die "data/$file is missing"
-  set -- "$@" "data/$file"
+for entry in $DATA_FILES; do
+  set -- "$@" "${entry#*:}"
 done
 for file in $LICENCE_FILES; do
   [ -s "$LICENCES/$file" ] || die "no licence text $LICENCES/$file (made by tools/gp2x/licences.sh)"
@@ -179,8 +164,8 @@ if [ ! -f "$ZIP" ] || [ -n "$(find "$@" -newer "$ZIP")" ]; then
   "$BUILD/bin/gp2x-strip" -o "$stage/noughts/noughts.gpe" "$ELF"
   chmod 755 "$stage/noughts/noughts.gpe"
   cp "$README" "$stage/noughts/readme.txt"
-  for file in $DATA_FILES; do
-    cp "data/$file" "$stage/noughts/data/$file"
+  for entry in $DATA_FILES; do
+    cp "${entry#*:}" "$stage/noughts/data/${entry%%:*}"
   done
   cp "$ROOT/LICENSE" "$stage/noughts/licences/noughts/LICENSE"
   cp "$SOURCES_NOTE" "$stage/noughts/licences/sources.txt"

@@ -1,4 +1,4 @@
-# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, a zip with the same bytes each time, parallel jobs, the private apt configuration, the patch step, and the commit a build names.
+# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, a zip with the same bytes each time, parallel jobs, the private apt configuration, the patch step, a build folder without spaces, the commit a build names, and planted faults.
 # shellcheck shell=sh
 #
 # Sourced, never run: `. tools/lib.sh` from the source tree's root, as every
@@ -156,6 +156,16 @@ reproducible_zip() { # folder entry zip
   mv "$3.new" "$3"
 }
 
+# Stops before anything is built when BUILD_DIR's path holds a space: the
+# libraries' configure scripts and libtool split their paths there, midway
+# through a build.
+refuse_spaced_build_dir() { # build-dir
+  case $1 in
+    *[[:space:]]*) die "the build folder's path holds a space ($1): the libraries' configure scripts and" \
+      "libtool cannot build there; nothing was built; choose a folder without one" ;;
+  esac
+}
+
 # The commit a build names for the tree it is made from, as every build
 # script writes it into its zip's licences/sources.txt ("source tree at
 # commit ..."): a -dirty suffix when tracked files had changes.
@@ -173,6 +183,84 @@ zip_made_from() { # zip commit
   _zm_named=$(printf '%s\n' "$_zm_note" | sed -n 's/.*source tree at commit \([^ ,]*\).*/\1/p' | head -n 1)
   [ -n "$_zm_named" ] || die "$1's licences/sources.txt names no commit it was made from"
   [ "$_zm_named" = "$2" ] || die "$1 was made from commit $_zm_named, not from $2, the commit checked out"
+}
+
+# Planted faults show that a check bites: each is one sed script on one file
+# of a copy of what is checked (plant_fault), and the check run on the copy
+# must fail, saying why (fault_caught).
+
+# Applies sed SCRIPT to FILE in place, with the sed options given (-E, for
+# instance). Returns 1, saying so on standard error, when the script changed
+# nothing: the fault no longer applies, and a check passing would prove
+# nothing.
+plant_fault() { # name file script [sed-option...]
+  _pf_name=$1
+  _pf_file=$2
+  _pf_script=$3
+  shift 3
+  cp "$_pf_file" "$_pf_file.unplanted" || return 1
+  sed -i "$@" -e "$_pf_script" "$_pf_file" || { mv "$_pf_file.unplanted" "$_pf_file"; return 1; }
+  if cmp -s "$_pf_file" "$_pf_file.unplanted"; then
+    rm -f "$_pf_file.unplanted"
+    echo "the fault '$_pf_name' no longer applies: its sed script changes nothing in $_pf_file; update it" >&2
+    return 1
+  fi
+  rm -f "$_pf_file.unplanted"
+}
+
+# Runs COMMAND with its standard output and error in the file OUTPUT. It must
+# fail, and its output hold every MESSAGE: a fixed string, or with -E an
+# extended regular expression. With --alone, every line that begins with
+# "FAIL" must hold one of the MESSAGEs as well, since a failure for another
+# reason proves nothing. Prints "planted fault 'NAME' caught: LINE" for each
+# MESSAGE; otherwise says why on standard error, with the output's end, and
+# returns 1.
+fault_caught() { # name output [-E] [--alone] message... -- command...
+  _fc_name=$1
+  _fc_out=$2
+  shift 2
+  _fc_grep=-F
+  _fc_alone=0
+  _fc_messages=""
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    case $1 in
+      -E) _fc_grep=-E ;;
+      --alone) _fc_alone=1 ;;
+      *) _fc_messages="$_fc_messages$1
+" ;;
+    esac
+    shift
+  done
+  [ $# -gt 1 ] && [ -n "$_fc_messages" ] || die "usage: fault_caught NAME OUTPUT [-E] [--alone] MESSAGE... -- COMMAND..."
+  shift
+  if "$@" >"$_fc_out" 2>&1; then
+    tail -n 20 "$_fc_out" >&2
+    echo "the planted fault '$_fc_name' passed its check (see $_fc_out)" >&2
+    return 1
+  fi
+  _fc_caught=""
+  _fc_rest=$_fc_messages
+  while [ -n "$_fc_rest" ]; do
+    _fc_message=${_fc_rest%%
+*}
+    _fc_rest=${_fc_rest#*
+}
+    if ! _fc_line=$(grep -m 1 "$_fc_grep" -e "$_fc_message" "$_fc_out"); then
+      tail -n 20 "$_fc_out" >&2
+      echo "the planted fault '$_fc_name' failed without '$_fc_message' (see $_fc_out)" >&2
+      return 1
+    fi
+    _fc_caught="${_fc_caught}planted fault '$_fc_name' caught: $_fc_line
+"
+  done
+  if [ $_fc_alone -eq 1 ]; then
+    _fc_others=$(grep '^FAIL' "$_fc_out" | grep -v "$_fc_grep" -e "$(printf '%s' "$_fc_messages")")
+    if [ -n "$_fc_others" ]; then
+      echo "the planted fault '$_fc_name' also failed for other reasons: $_fc_others" >&2
+      return 1
+    fi
+  fi
+  printf '%s' "$_fc_caught"
 }
 
 # record_figure FILE NAME VALUE

@@ -23,6 +23,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 . tools/lib.sh
 . tools/libs/licences.sh
+. tools/libs/game.sh
 
 BUILD=${1:-$ROOT/build-web}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -31,15 +32,14 @@ GAME=$BUILD/game
 SITE=$BUILD/site
 ZIP=$BUILD/noughts-web.zip
 LICENCES=$BUILD/licences
-# The files the game loads, relative to its working directory; the
-# background is the desktop's, which names the keys, the click and the wheel.
-# The tune is packed as Ogg Vorbis under its WAV name (below).
-DATA_FILES="pen.png x.png o.png win.png loose.png"
+# The tune among them is packed as Ogg Vorbis under its WAV name (below).
+DATA_FILES=$(game_data_files browser)
 # The most the page and what it loads may weigh (index.html, icon.png,
 # noughts.js, noughts.wasm, noughts.data).
 WEIGHT_MAX=1048576
 
 need_tools emcc cmake make zip sha256sum oggenc
+refuse_spaced_build_dir "$BUILD"
 # Debian's emscripten finds its JavaScript parser (acorn) only through
 # NODE_PATH: without it, a link at -O1 and up stops with "Cannot find module
 # 'acorn'".
@@ -62,14 +62,9 @@ COMMIT=$(source_commit "$ROOT")
   echo "  the game   Noughts, source tree at commit $COMMIT"
   cat "$BUILD/versions.d/libs.txt"
   echo "  emscripten Debian package emscripten $EMSCRIPTEN_VERSION (its runtime and C library)"
-  cat <<'NOTE'
-
-The page runs one WebAssembly program (noughts.wasm, with noughts.js): the
-game's own code (the zlib licence, licences/noughts/LICENSE) and the libraries
-above, each under its own licence, whose texts are in the folders beside this
-note (the upstream licence file and Debian's copyright file of each package).
-
-NOTE
+  echo
+  print_linked_program "noughts.wasm (the page's one program, run by noughts.js)"
+  echo
   print_debian_sources
   cat <<'NOTE'
   - The project's patch to SDL (browser/patches/sdl/), its canvas, Web Audio
@@ -93,11 +88,10 @@ NOTE
 echo "== the game"
 DATA=$BUILD/data
 mkdir -p "$DATA"
-for file in $DATA_FILES; do
-  [ -f "data/$file" ] || die "data/$file is missing"
-  cmp -s "data/$file" "$DATA/$file" || cp "data/$file" "$DATA/$file"
+for entry in $DATA_FILES; do
+  case $entry in zubMelody.wav:*) continue ;; esac
+  cmp -s "${entry#*:}" "$DATA/${entry%%:*}" || cp "${entry#*:}" "$DATA/${entry%%:*}"
 done
-cmp -s data/desktop/bg.png "$DATA/bg.png" || cp data/desktop/bg.png "$DATA/bg.png"
 # The tune as Ogg Vorbis, a twentieth of the WAV's weight, under the name the
 # game opens (SDL_mixer's patch, browser/patches/mixer/, plays an Ogg stream
 # whatever its name). Fixed settings and a fixed stream serial number: the
@@ -108,24 +102,14 @@ if [ "$(cat "$BUILD/tune-key" 2>/dev/null)" != "$TUNE_KEY" ] || [ ! -s "$DATA/zu
   mv "$DATA/zubMelody.ogg.new" "$DATA/zubMelody.wav"
   echo "$TUNE_KEY" > "$BUILD/tune-key"
 fi
-GAME_KEY=$(cat "$BUILD"/prefix/.stamp-* cmake/web.cmake | sha256sum | cut -d' ' -f1)
-if [ "$(cat "$GAME/.noughts-key" 2>/dev/null)" != "$GAME_KEY" ]; then
-  rm -rf "$GAME"
-fi
-if [ ! -f "$GAME/CMakeCache.txt" ]; then
-  cmake -S "$ROOT" -B "$GAME" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/web.cmake" \
-    -DWEB_BUILD_DIR="$BUILD" -DWEB_DATA_DIR="$DATA" -DCMAKE_BUILD_TYPE=Release \
-    -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF \
-    "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$ROOT=. -ffile-prefix-map=$BUILD=build-web" \
-    > "$BUILD/game-configure.log" 2>&1 ||
-    { cat "$BUILD/game-configure.log"; rm -f "$GAME/CMakeCache.txt"; die "configuring the game failed"; }
-  echo "$GAME_KEY" > "$GAME/.noughts-key"
-fi
 # The page is linked again when the data changes (CMake does not see it).
 if [ -f "$GAME/shell/noughts.html" ] && [ -n "$(find "$DATA" browser/index.html -newer "$GAME/shell/noughts.html")" ]; then
   rm -f "$GAME/shell/noughts.html"
 fi
-cmake --build "$GAME" --target noughts -j"$JOBS" || die "building the game failed"
+GAME_KEY=$(cat "$BUILD"/prefix/.stamp-* cmake/web.cmake | sha256sum | cut -d' ' -f1)
+build_game "$GAME" "$GAME_KEY" "$ROOT/cmake/web.cmake" "$JOBS" \
+  -DWEB_BUILD_DIR="$BUILD" -DWEB_DATA_DIR="$DATA" -DCMAKE_BUILD_TYPE=Release -DNOUGHTS_WERROR=ON \
+  "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$ROOT=. -ffile-prefix-map=$BUILD=build-web"
 for file in noughts.html noughts.js noughts.wasm noughts.data; do
   [ -f "$GAME/shell/$file" ] || die "no $GAME/shell/$file after the build"
 done

@@ -26,6 +26,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 . tools/lib.sh
 . tools/libs/licences.sh
+. tools/libs/game.sh
 
 BUILD=${1:-$ROOT/build-windows}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
@@ -34,15 +35,10 @@ JOBS=${WINDOWS_JOBS:-2}
 GAME=$BUILD/game
 ZIP=$BUILD/noughts-windows.zip
 LICENCES=$BUILD/licences
-# The files the game loads, relative to its folder, and where each comes from
-# (the desktop's background in place of the console's).
-DATA_FILES="bg.png:data/desktop/bg.png pen.png:data/pen.png x.png:data/x.png o.png:data/o.png
-  win.png:data/win.png loose.png:data/loose.png icon.png:data/icon.png zubMelody.wav:data/zubMelody.wav"
+DATA_FILES=$(game_data_files windows)
 
 need_tools cmake make zip $HOST-strip $HOST-objdump icotool dpkg-query sha256sum
-case $BUILD in
-  *[[:space:]]*) die "the build folder's path holds a space ('$BUILD'): the libraries cannot be built there; choose a folder without one" ;;
-esac
+refuse_spaced_build_dir "$BUILD"
 
 # The date in the zip's entries, and in the program's header (binutils takes
 # it for the time stamp it writes when stripping).
@@ -52,20 +48,9 @@ export SOURCE_DATE_EPOCH
 sh tools/libs/build.sh windows "$BUILD" || die "the Windows libraries failed"
 
 echo "== the game"
-# New libraries mean a build from scratch: CMake does not see their headers change.
 GAME_KEY=$(cat "$BUILD"/prefix/.stamp-* cmake/windows.cmake | sha256sum | cut -d' ' -f1)
-if [ "$(cat "$GAME/.noughts-key" 2>/dev/null)" != "$GAME_KEY" ]; then
-  rm -rf "$GAME"
-fi
-if [ ! -f "$GAME/CMakeCache.txt" ]; then
-  cmake -S "$ROOT" -B "$GAME" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/windows.cmake" \
-    -DNOUGHTS_WINDOWS_BUILD="$BUILD" -DCMAKE_BUILD_TYPE=Release -DNOUGHTS_WERROR=ON \
-    -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF \
-    > "$BUILD/game-configure.log" 2>&1 ||
-    { cat "$BUILD/game-configure.log"; rm -f "$GAME/CMakeCache.txt"; die "configuring the game failed"; }
-  echo "$GAME_KEY" > "$GAME/.noughts-key"
-fi
-cmake --build "$GAME" --target noughts -j"$JOBS" || die "building the game failed"
+build_game "$GAME" "$GAME_KEY" "$ROOT/cmake/windows.cmake" "$JOBS" \
+  -DNOUGHTS_WINDOWS_BUILD="$BUILD" -DCMAKE_BUILD_TYPE=Release -DNOUGHTS_WERROR=ON
 PROGRAM=$GAME/shell/noughts.exe
 [ -f "$PROGRAM" ] || die "no $PROGRAM after the build"
 # Windows' own DLLs only: anything else would have to travel beside the exe.

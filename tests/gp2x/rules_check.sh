@@ -12,11 +12,12 @@
 # reference. --prove-it-fails also builds copies of the rules with a planted
 # fault each (a wrong diagonal in the line test or in the search's table, ties
 # to the last cell, a board written to) and requires the comparison to fail
-# on every one of them with the mismatches it reports (status 1 and MISMATCH
-# lines; a crash or a qemu error is no catch).
+# on every one of them with the mismatches it reports (MISMATCH lines and its
+# count of them; a crash or a qemu error is no catch).
 set -eu
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
+. tools/lib.sh
 
 WEB=0
 if [ "${1:-}" = --web ]; then
@@ -69,33 +70,18 @@ $QEMU "$OUT/rules_check$EXE"
 
 [ $PROVE -eq 1 ] || exit 0
 
-# Each fault is a sed script on one file of a copy of rules/.
+# Each fault is a sed script on one file of a copy of rules/. It is caught
+# only by the mismatches it plants: a crash or a qemu error would also end
+# the program with a failure, and prove nothing about the check.
 plant() { # name, file, sed script
   dir=$OUT/$1
   rm -rf "$dir"
   cp -R "$ROOT/rules" "$dir"
-  sed -e "$3" "$ROOT/rules/$2" > "$dir/$2"
-  if cmp -s "$ROOT/rules/$2" "$dir/$2"; then
-    echo "rules_check: the fault '$1' no longer applies to rules/$2: update it" >&2
-    exit 1
-  fi
+  plant_fault "$1" "$dir/$2" "$3" || exit 1
   build "rules_check-$1" "$dir"
-  # Caught only by the mismatch it plants: a crash or a qemu error would
-  # also end the program with a failure, and prove nothing about the check.
-  status=0
-  $QEMU "$OUT/rules_check-$1$EXE" > "$OUT/rules_check-$1.out" 2>&1 || status=$?
-  if [ $status -eq 0 ]; then
-    cat "$OUT/rules_check-$1.out"
-    echo "rules_check: the comparison passed rules with a planted fault ($1)"
-    exit 1
-  fi
-  if [ $status -ne 1 ] || ! grep -q '^MISMATCH ' "$OUT/rules_check-$1.out" ||
-    ! grep -q '^rules_check: FAILED, [1-9][0-9]* mismatches' "$OUT/rules_check-$1.out"; then
-    tail -n 20 "$OUT/rules_check-$1.out"
-    echo "rules_check: the planted fault '$1' ended the comparison with status $status, not with its mismatches"
-    exit 1
-  fi
-  echo "rules_check: planted fault '$1' caught: $(grep -m1 '^MISMATCH ' "$OUT/rules_check-$1.out")"
+  # shellcheck disable=SC2086
+  fault_caught "$1" "$OUT/rules_check-$1.out" -E '^MISMATCH ' '^rules_check: FAILED, [1-9][0-9]* mismatches' -- \
+    $QEMU "$OUT/rules_check-$1$EXE" || exit 1
 }
 plant wrong-diagonal board.cpp 's/board\[6 - 2 \* k\]/board[8 - 2 * k]/'
 plant ties-to-last opponent.cpp 's/if (score > bestScore) {/if (score >= bestScore) {/'

@@ -29,6 +29,8 @@ mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
+# The planted-fault runner's plant step (plant_fault).
+. "$ROOT/tools/lib.sh"
 . "$HERE/../outside/lib.sh"
 . "$HERE/serve.sh"
 trap stop_started EXIT
@@ -104,11 +106,10 @@ mkdir -p "$PLANTED"
 plant() { # name file sed-script message [engines]
   local name=$1 file=$2 script=$3 dir=$PLANTED/$1
   cp -R "$SITE" "$dir"
-  sed -E "$script" "$SITE/$file" >"$dir/$file"
-  if cmp -s "$SITE/$file" "$dir/$file"; then
+  plant_fault "$name" "$dir/$file" "$script" -E 2>/dev/null || {
     fail "the planted fault '$name' no longer applies to $file: update it"
     return
-  fi
+  }
   add_run "$name" "$dir" "$4" "${5:-}"
 }
 # The same for bytes: FILE's one run of the bytes OLD becomes NEW, padded

@@ -23,6 +23,9 @@ OUT=$(cd "$OUT" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 . "$HERE/../outside/lib.sh"
+. "$HERE/serve.sh"
+# The planted-fault runner (plant_fault, fault_caught).
+. "$ROOT/tools/lib.sh"
 trap stop_started EXIT
 require_tools chromium python3 convert compare unzip
 
@@ -108,20 +111,6 @@ copy_site() { # site copy [file]
   [ -z "${3:-}" ] || rm "$2/$3"
 }
 
-# Serves $1 below the root of a fresh server (log OUT/http-$2.log); its URL in URL.
-serve() { # site name
-  local root=$OUT/www-$2
-  rm -rf "$root"
-  mkdir -p "$root/any/path"
-  cp -R "$1" "$root/any/path/noughts"
-  : >"$OUT/http-$2.log"
-  python3 -u -m http.server --bind 127.0.0.1 0 --directory "$root" >"$OUT/http-$2.log" 2>&1 &
-  HTTP_PID=$!
-  PIDS_TO_STOP="$PIDS_TO_STOP $HTTP_PID"
-  wait_until 20 grep -q 'port [0-9]' "$OUT/http-$2.log" || { echo "FAIL: the web server did not start"; return 1; }
-  URL="http://127.0.0.1:$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$OUT/http-$2.log" | head -n 1)/any/path/noughts/"
-}
-
 # Runs scenario $2 (steps_$2, underscores for dashes) on site $1 as run $3;
 # the driver's output in OUT/$3.log. The status is the driver's, or the
 # sound check's for own-rate.
@@ -145,11 +134,7 @@ run() { # site scenario name
   "steps_${scenario//-/_}" "$url" >"$OUT/script-$name.txt"
   "$HERE/page_driver.py" "$OUT/script-$name.txt" "$OUT/$name" >"$OUT/$name.log" 2>&1
   status=$?
-  if [ "$scenario" != from-disk ]; then
-    kill "$HTTP_PID" 2>/dev/null
-    wait "$HTTP_PID" 2>/dev/null
-    rm -rf "$OUT/www-$name"
-  fi
+  [ "$scenario" = from-disk ] || stop_server "$name"
   if [ $status -eq 0 ] && [ "$scenario" = own-rate ]; then
     # The tune at its pitch and levels: SDL's audio opened at the context's rate.
     "$ROOT/tests/gp2x/system_sound.py" "$ROOT/data/zubMelody.wav" "$OUT/own-rate.wav" full 5 3 >"$OUT/$name-check.log" 2>&1
@@ -193,40 +178,34 @@ done <<<"$SCENARIOS"
 # ---------------------------------------------------------------- planted faults
 # Each: a copy of the site with one file changed by a sed script, a scenario
 # (its missing file, if any, removed too), and the extended regular expression
-# its first FAIL line must match. Two at a time (NOUGHTS_PAGE_JOBS).
+# a line of its log must match. Two at a time (NOUGHTS_PAGE_JOBS).
 PLANTED=$OUT/planted
 rm -rf "$PLANTED"
 mkdir -p "$PLANTED"
 JOBS=${NOUGHTS_PAGE_JOBS:-2}
 NAMES=""
-expect_caught() { # name site scenario message
-  if run "$2" "$3" "planted-$1"; then
-    echo "FAIL the load test passed a site with a planted fault ($1)"
-    return
-  fi
-  local caught
-  caught=$(grep -m 1 '^FAIL' "$OUT/planted-$1.log")
-  if [[ "$caught" =~ $4 ]]; then
-    echo "caught $caught"
-  else
-    echo "FAIL the planted fault '$1' failed otherwise than expected: $caught"
-  fi
+# The scenario run, its log as the output.
+ran() { # site scenario name
+  local status=0
+  run "$@" || status=$?
+  cat "$OUT/$3.log"
+  return $status
 }
 plant() { # name scenario file sed-script message
   local name=$1 scenario=$2 file=$3 script=$4 message=$5 dir=$PLANTED/$1 missing
   missing=$(awk -v s="$scenario" '$1 == s { print $2 }' <<<"$SCENARIOS")
   copy_site "$SITE" "$dir"
-  sed -E "$script" "$SITE/$file" >"$dir/$file"
-  if cmp -s "$SITE/$file" "$dir/$file"; then
+  plant_fault "$name" "$dir/$file" "$script" -E 2>/dev/null || {
     fail "the planted fault '$name' no longer applies to $file: update it"
     return
-  fi
+  }
   [ "$missing" = - ] || rm "$dir/$missing"
   while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do
     wait -n
   done
   NAMES="$NAMES $name"
-  expect_caught "$name" "$dir" "$scenario" "$message" >"$PLANTED/$name.result" 2>"$PLANTED/$name.errors" &
+  fault_caught "$name" "$PLANTED/$name.out" -E "$message" -- ran "$dir" "$scenario" "planted-$name" \
+    >"$PLANTED/$name.result" 2>"$PLANTED/$name.errors" &
 }
 
 echo "== planted faults, each refused with its own message"
@@ -256,12 +235,11 @@ plant rate-unread own-rate noughts.js 's/return audio\.context\.sampleRate *\| *
 
 wait
 for name in $NAMES; do
-  result=$(cat "$PLANTED/$name.result")
-  case $result in
-    "caught "*) echo "planted fault '$name' caught: ${result#caught }" ;;
-    "FAIL "*) fail "${result#FAIL }" ;;
-    *) fail "the planted fault '$name' gave no result: $(cat "$PLANTED/$name.errors")" ;;
-  esac
+  if [ -s "$PLANTED/$name.result" ]; then
+    cat "$PLANTED/$name.result"
+  else
+    fail "the planted fault '$name' was not caught: $(tail -n 1 "$PLANTED/$name.errors")"
+  fi
 done
 
 finish

@@ -32,6 +32,8 @@ OUT=$(cd "$OUT" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 . "$HERE/../outside/lib.sh"
+# The planted-fault runner (plant_fault, fault_caught).
+. "$ROOT/tools/lib.sh"
 . "$HERE/serve.sh"
 trap stop_started EXIT
 require_tools chromium python3 convert compare
@@ -243,7 +245,7 @@ PLAYER_RUNS="phone keys wheel focus sharp idle"
 
 # The whole play on one site (or the steps function $3 writes); the driver's output in $OUT/$2.log.
 play() { # site name [script-writer]
-  serve "$1" "$2"
+  serve "$1" "$2" || return 1
   SCRIPT=$OUT/script-$2.txt
   local writer=${3:-write_script} options=
   "$writer" "$URL"
@@ -304,9 +306,9 @@ done
 
 # Each planted fault: a copy of the site with one file changed, which the
 # steps must refuse with the message given (an extended regular expression
-# for the driver's FAIL line, or the sound check's). They run two at a time
-# (NOUGHTS_PAGE_JOBS), each with its own server and chromium; every run
-# writes one line to PLANTED/NAME.result, reported in the order planted.
+# for a line of the driver's log, or of the sound check's). They run two at a
+# time (NOUGHTS_PAGE_JOBS), each with its own server and chromium; every run
+# writes its verdict to PLANTED/NAME.result, reported in the order planted.
 PLANTED=$OUT/planted
 rm -rf "$PLANTED"
 mkdir -p "$PLANTED"
@@ -324,27 +326,22 @@ launch() { # name command...: runs the command in the background, its output the
 plant() { # name file sed-script message [script-writer]
   local name=$1 file=$2 script=$3 message=$4 writer=${5:-write_script} dir=$PLANTED/$1
   cp -R "$SITE" "$dir"
-  sed -E "$script" "$SITE/$file" >"$dir/$file"
-  if cmp -s "$SITE/$file" "$dir/$file"; then
+  plant_fault "$name" "$dir/$file" "$script" -E 2>/dev/null || {
     fail "the planted fault '$name' no longer applies to $file: update it"
     return
-  fi
+  }
   launch "$name" expect_caught "$name" "$dir" "$message" "$writer"
 }
-expect_caught() { # name site message [script-writer]
-  if play "$2" "planted-$1" "${4:-write_script}"; then
-    echo "FAIL the page's steps passed a site with a planted fault ($1)"
-    return
-  fi
-  local caught
-  caught=$(grep -m 1 '^FAIL' "$OUT/planted-$1.log")
-  if [[ "$caught" =~ $3 ]]; then
-    echo "caught $caught"
-  else
-    echo "FAIL the planted fault '$1' failed otherwise than expected: $caught"
-  fi
+# The page played, its log as the output.
+played() { # site name [script-writer]
+  local status=0
+  play "$@" || status=$?
+  cat "$OUT/$2.log"
+  return $status
 }
-
+expect_caught() { # name site message [script-writer]
+  fault_caught "$1" "$PLANTED/$1.out" -E "$3" -- played "$2" "planted-$1" "${4:-write_script}"
+}
 echo "== planted faults, each refused with its own message"
 plant keys-ignored noughts.js 's/"keydown"/"keydown-planted"/g' \
   '^FAIL: frame reply: [0-9]+ pixels differ'
@@ -405,8 +402,8 @@ plant unchanged-redrawn noughts.js 's/if\(i===n\)return 0;/if(i===n)return 1;/' 
 dir=$PLANTED/silent-output
 mkdir -p "$dir"
 break_tune "$SITE" "$dir/site"
-sed -E 's/print: function \(text\) \{ console\.log\(text\); \}/print: function (text) {}/' "$SITE/index.html" >"$dir/site/index.html"
-if cmp -s "$SITE/index.html" "$dir/site/index.html"; then
+cp "$SITE/index.html" "$dir/site/index.html"
+if ! plant_fault silent-output "$dir/site/index.html" 's/print: function \(text\) \{ console\.log\(text\); \}/print: function (text) {}/' -E 2>/dev/null; then
   fail "the planted fault 'silent-output' no longer applies to index.html: update it"
 else
   launch silent-output expect_caught silent-output "$dir/site" \
@@ -451,34 +448,34 @@ js = re.sub(r'"remote_package_size": *(\d+)', lambda m: '"remote_package_size": 
 open(site + "/noughts.js", "w").write(js)
 open(site + "/noughts.data", "wb").write(package)
 HALVE
-quiet_tune_caught() { # site
+# The tune recorded from the page, then held against its levels.
+quiet_tune_check() { # site
   serve "$1" planted-quiet-tune
   SCRIPT=$OUT/script-planted-quiet-tune.txt
   write_sound_script "$URL?record=88200" "$OUT/planted-quiet-tune.wav"
-  if "$HERE/page_driver.py" "$SCRIPT" "$OUT/planted-quiet-tune" >"$OUT/planted-quiet-tune.log" 2>&1 &&
-    ! "$ROOT/tests/gp2x/system_sound.py" "$ROOT/data/zubMelody.wav" "$OUT/planted-quiet-tune.wav" full 5 3 >"$OUT/planted-quiet-tune-check.log" 2>&1; then
-    local caught
-    caught=$(grep -m 1 '^FAIL' "$OUT/planted-quiet-tune-check.log")
-    if [[ "$caught" =~ ^FAIL:\ at\ [0-9.]+\ s\ the\ gain\ -[0-9.]+\ dB\ is\ no\ volume\ level ]]; then
-      echo "caught $caught"
-    else
-      echo "FAIL the planted fault 'quiet-tune' failed otherwise than expected: $caught"
-    fi
+  local status=0
+  if "$HERE/page_driver.py" "$SCRIPT" "$OUT/planted-quiet-tune"; then
+    "$ROOT/tests/gp2x/system_sound.py" "$ROOT/data/zubMelody.wav" "$OUT/planted-quiet-tune.wav" full 5 3 || status=$?
   else
-    echo "FAIL the sound check passed the tune at half its loudness (see $OUT/planted-quiet-tune.log)"
+    status=$?
+    echo "the page's steps failed, so the sound was never checked"
   fi
   stop_server planted-quiet-tune
+  return $status
+}
+quiet_tune_caught() { # site
+  fault_caught quiet-tune "$PLANTED/quiet-tune.out" -E '^FAIL: at [0-9.]+ s the gain -[0-9.]+ dB is no volume level' -- \
+    quiet_tune_check "$1"
 }
 launch quiet-tune quiet_tune_caught "$dir"
 
 wait
 for name in $NAMES; do
-  result=$(cat "$PLANTED/$name.result")
-  case $result in
-    "caught "*) echo "planted fault '$name' caught: ${result#caught }" ;;
-    "FAIL "*) fail "${result#FAIL }" ;;
-    *) fail "the planted fault '$name' gave no result: $(cat "$PLANTED/$name.errors")" ;;
-  esac
+  if [ -s "$PLANTED/$name.result" ]; then
+    cat "$PLANTED/$name.result"
+  else
+    fail "the planted fault '$name' was not caught: $(tail -n 1 "$PLANTED/$name.errors")"
+  fi
 done
 
 finish

@@ -63,10 +63,7 @@ TARGET_NAME=$TARGET
 TARGET=$TARGET_NAME
 # configure and libtool split their paths at spaces: stop with the reason
 # rather than midway through a library's configure.
-case $BUILD in
-  *[[:space:]]*) die "the build folder's path holds a space ($BUILD): the libraries'" \
-    "configure scripts and libtool cannot build there; choose a folder without one" ;;
-esac
+refuse_spaced_build_dir "$BUILD"
 PREFIX=$BUILD/prefix
 SRC=$BUILD/src
 APTDIR=$BUILD/src-apt

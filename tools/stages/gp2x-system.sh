@@ -34,6 +34,7 @@
 set -eu
 cd "$(dirname "$0")/../.."
 . tools/lib.sh
+. tools/libs/game.sh
 ROOT=$(pwd)
 GP2X=$ROOT/build-gp2x
 BUILD=$ROOT/build-gp2x-system
@@ -157,23 +158,7 @@ mkdir -p "$FAULTS"
 planted() {
   name=$1
   shift
-  messages=""
-  while [ "$1" != -- ]; do
-    messages="$messages$1
-"
-    shift
-  done
-  shift
-  if "$@" >"$FAULTS/$name.out" 2>&1; then
-    die "the planted fault '$name' passed the check (see $FAULTS/$name.out)"
-  fi
-  printf '%s' "$messages" | while IFS= read -r message; do
-    grep -q -F -- "$message" "$FAULTS/$name.out" ||
-      { tail -n 20 "$FAULTS/$name.out" >&2; die "the planted fault '$name' failed without '$message' (see $FAULTS/$name.out)"; }
-    echo "planted fault '$name' caught: $(grep -m 1 -F -- "$message" "$FAULTS/$name.out")"
-  done || exit 1
-  others=$(grep '^FAIL: ' "$FAULTS/$name.out" | grep -v -F -e "$(printf '%s' "$messages")" || true)
-  [ -z "$others" ] || die "the planted fault '$name' also failed for other reasons: $others"
+  fault_caught "$name" "$FAULTS/$name.out" --alone "$@" || die "the planted fault '$name' was not caught"
 }
 
 step "the checks bite: frames composed wrong, a cut recording, wrong volume levels (offline, on this run's recordings)"
@@ -195,17 +180,11 @@ step "the checks bite: the game without the console's hand-off mends (one boot, 
 # game's files inherited by the menu) in place of noughts.gpe. Kept between
 # runs like the game's own build, and rebuilt with it.
 UNMENDED=$BUILD/unmended
-if [ "$(cat "$UNMENDED/game/.noughts-key" 2>/dev/null)" != "$(cat "$GP2X/game/.noughts-key")" ]; then
-  rm -rf "$UNMENDED"
-  mkdir -p "$UNMENDED/game"
-  cmake -S "$ROOT" -B "$UNMENDED/game" -DCMAKE_TOOLCHAIN_FILE="$ROOT/gp2x/toolchain/gp2x.cmake" \
-    -DGP2X_BUILD_DIR="$GP2X" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNOUGHTS_TESTS=OFF -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF -DNOUGHTS_CONSOLE_HANDOFF=OFF \
-    >"$UNMENDED/configure.log" 2>&1 || { cat "$UNMENDED/configure.log" >&2; die "configuring the unmended game failed"; }
-  cp "$GP2X/game/.noughts-key" "$UNMENDED/game/.noughts-key"
-fi
-cmake --build "$UNMENDED/game" --target noughts -j"$JOBS" >"$UNMENDED/build.log" 2>&1 ||
-  { tail -n 30 "$UNMENDED/build.log" >&2; die "building the unmended game failed"; }
+mkdir -p "$UNMENDED"
+# A subshell: build_game stops with die, whose message is in the log.
+(build_game "$UNMENDED/game" "$(cat "$GP2X/game/.noughts-key")" "$ROOT/gp2x/toolchain/gp2x.cmake" "$JOBS" \
+  -DGP2X_BUILD_DIR="$GP2X" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOUGHTS_CONSOLE_HANDOFF=OFF) \
+  >"$UNMENDED/build.log" 2>&1 || { tail -n 30 "$UNMENDED/build.log" >&2; die "building the unmended game failed"; }
 # The fault must really be planted: the mended hand-off calls
 # pthread_kill_other_threads_np, the unmended one must not (the program may
 # still hold the function, linked with the rest of LinuxThreads).

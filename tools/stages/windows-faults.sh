@@ -44,10 +44,7 @@ plant() {
   for file in $(git diff --name-only HEAD); do
     [ -f "$file" ] && cp -p "$file" "$dir/$file"
   done
-  cp "$2" "$dir/$2.unplanted"
-  sed -i "$3" "$dir/$2"
-  ! cmp -s "$dir/$2" "$dir/$2.unplanted" || die "the fault '$1' was not planted: '$3' changed nothing in $2"
-  rm "$dir/$2.unplanted"
+  plant_fault "$1" "$dir/$2" "$3" || die "the fault '$1' was not planted"
 }
 
 # caught NAME MESSAGE COMMAND...: COMMAND must fail, and its output must hold MESSAGE.
@@ -55,13 +52,7 @@ caught() {
   name=$1
   message=$2
   shift 2
-  if "$@" > "$FAULTS/$name.out" 2>&1; then
-    tail -n 20 "$FAULTS/$name.out" >&2
-    die "the planted fault '$name' passed its check (see $FAULTS/$name.out)"
-  fi
-  grep -q -F -- "$message" "$FAULTS/$name.out" ||
-    { tail -n 20 "$FAULTS/$name.out" >&2; die "the planted fault '$name' failed without '$message' (see $FAULTS/$name.out)"; }
-  echo "planted fault '$name' caught: $(grep -m 1 -F -- "$message" "$FAULTS/$name.out")"
+  fault_caught "$name" "$FAULTS/$name.out" "$message" -- "$@" || die "the planted fault '$name' was not caught"
 }
 
 # The Linux game alone, built from a planted copy.

@@ -7,22 +7,27 @@
 #   sdl_prepare   what is done to the unpacked source before configure
 #   SDL_WANT      the SDL_config.h settings the build must have
 #   SDL_DRIVERS   the only video and audio drivers it may have (a grep -E pattern)
-case $TARGET in
-  gp2x)
-    SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --disable-rpath
-  --enable-video --enable-video-fbcon --enable-video-dummy
-  --disable-video-x11 --without-x --disable-dga --disable-video-dga --disable-video-x11-dgamouse
+# What the console and the browser leave out alike, both being Linux-like
+# hosts to SDL's configure: every other video and audio system such a host may
+# offer, the CD-ROM, loadable objects, and the desktop's processor extras.
+SDL_LEFT_OUT="--disable-video-x11 --without-x --disable-dga --disable-video-dga --disable-video-x11-dgamouse
   --disable-video-directfb --disable-video-svga --disable-video-ps2gs --disable-video-ps3
   --disable-video-ggi --disable-video-aalib --disable-video-caca --disable-video-qtopia
   --disable-video-picogui --disable-video-nanox --disable-video-wscons --disable-video-vgl
   --disable-video-opengl --disable-osmesa-shared --disable-input-events --disable-input-tslib
-  --enable-audio --enable-oss --enable-diskaudio --enable-dummyaudio
   --disable-alsa --disable-esd --disable-pulseaudio --disable-arts --disable-nas
+  --disable-cdrom --disable-loadso --disable-sdl-dlopen
+  --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
+case $TARGET in
+  gp2x)
+    SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --disable-rpath
+  --enable-video --enable-video-fbcon --enable-video-dummy
+  --enable-audio --enable-oss --enable-diskaudio --enable-dummyaudio
   --disable-alsa-shared --disable-esd-shared --disable-pulseaudio-shared --disable-arts-shared
   --disable-nas-shared
   --enable-threads --enable-pthreads --disable-pthread-sem --disable-pth
-  --enable-timers --enable-joystick --disable-cdrom --disable-loadso --disable-sdl-dlopen
-  --disable-clock_gettime --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
+  --enable-timers --enable-joystick --disable-clock_gettime
+  $SDL_LEFT_OUT"
     SDL_OWN=$(echo gp2x/patches/sdl/*.patch gp2x/pad/*)
     sdl_prepare() {
       apply_patches libsdl1.2 "$SDL_VERSION" "$SRC/sdl" gp2x/patches/sdl/*.patch
@@ -51,18 +56,13 @@ case $TARGET in
     ;;
   web)
     # The page's canvas, Web Audio and gamepad (browser/sdl/, added by
-    # browser/patches/sdl/); no threads: the page pulls the sound.
+    # browser/patches/sdl/ with a configure switch each); no threads: the
+    # page pulls the sound.
     SDL_OPTIONS="--host=$HOST --prefix=$PREFIX --disable-shared --enable-static --disable-rpath
-  --enable-video --enable-video-dummy --disable-video-fbcon
-  --disable-video-x11 --without-x --disable-dga --disable-video-dga --disable-video-x11-dgamouse
-  --disable-video-directfb --disable-video-svga --disable-video-ps2gs --disable-video-ps3
-  --disable-video-ggi --disable-video-aalib --disable-video-caca --disable-video-qtopia
-  --disable-video-picogui --disable-video-nanox --disable-video-wscons --disable-video-vgl
-  --disable-video-opengl --disable-osmesa-shared --disable-input-events --disable-input-tslib
-  --enable-audio --enable-diskaudio --enable-dummyaudio --disable-oss
-  --disable-alsa --disable-esd --disable-pulseaudio --disable-arts --disable-nas
-  --disable-threads --enable-timers --enable-joystick --disable-cdrom --disable-loadso --disable-sdl-dlopen
-  --disable-assembly --disable-nasm --disable-altivec --disable-screensaver"
+  --enable-video --enable-video-canvas --enable-video-dummy --disable-video-fbcon
+  --enable-audio --enable-webaudio --enable-diskaudio --enable-dummyaudio --disable-oss
+  --disable-threads --enable-timers --enable-joystick --enable-joystick-gamepad
+  $SDL_LEFT_OUT"
     SDL_OWN=$(echo browser/patches/sdl/*.patch browser/sdl/*)
     sdl_prepare() {
       apply_patches libsdl1.2 "$SDL_VERSION" "$SRC/sdl" browser/patches/sdl/*.patch
@@ -72,7 +72,7 @@ case $TARGET in
       cp browser/sdl/SDL_gamepad.c "$SRC/sdl/src/joystick/gamepad/"
     }
     SDL_WANT="SDL_VIDEO_DRIVER_CANVAS SDL_VIDEO_DRIVER_DUMMY SDL_AUDIO_DRIVER_WEBAUDIO SDL_AUDIO_DRIVER_DISK
-      SDL_AUDIO_DRIVER_DUMMY SDL_JOYSTICK_LINUX SDL_THREADS_DISABLED SDL_TIMER_UNIX SDL_LOADSO_DISABLED
+      SDL_AUDIO_DRIVER_DUMMY SDL_JOYSTICK_GAMEPAD SDL_THREADS_DISABLED SDL_TIMER_UNIX SDL_LOADSO_DISABLED
       SDL_CDROM_DISABLED"
     SDL_DRIVERS='CANVAS|DUMMY|WEBAUDIO|DISK'
     ;;
