@@ -102,7 +102,7 @@ faults=$(licence_faults "$SOURCE")
 
 # Planted faults, each in a copy of the tree: the check must find it and say so.
 plant() { # name
-  rm -rf "$OUT/$1"
+  rm -rf "${OUT:?}/$1"
   mkdir -p "$OUT/$1"
   tree_files "$SOURCE" | tar -C "$SOURCE" -cf - -T - | tar -C "$OUT/$1" -xf -
 }
