@@ -134,7 +134,6 @@ $HOST-strip --strip-all -o "$stage/noughts/noughts.exe" "$PROGRAM"
 # Windows' line ends in the texts a player opens.
 sed "s/@PROJECT_VERSION@/$GAME_VERSION/g; s/\$/\r/" packaging/windows/readme.txt.in > "$stage/noughts/readme.txt"
 for entry in $DATA_FILES; do
-  [ -f "${entry#*:}" ] || die "${entry#*:} is missing"
   cp "${entry#*:}" "$stage/noughts/data/${entry%%:*}"
 done
 cp -R "$LICENCES" "$stage/noughts/licences"
