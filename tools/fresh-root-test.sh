@@ -40,6 +40,14 @@ root_begin "$BASE"
 mkdir -p "$OUT"
 echo "== a copy of the root in $WORK"
 root_copy "$WORK"
+# The machine's own certificate authorities, which ca-certificates takes in
+# when git brings it: where the network inspects TLS on its way out (as a
+# sandbox's or a company's may), npm reaches its registry only through them;
+# a machine on the open internet has none, and nothing changes.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$WORK/usr/local/share/ca-certificates"
+  cp -R /usr/local/share/ca-certificates/. "$WORK/usr/local/share/ca-certificates/"
+fi
 # No service a package installs starts inside the root.
 printf '#!/bin/sh\nexit 101\n' >"$WORK/usr/sbin/policy-rc.d"
 chmod 755 "$WORK/usr/sbin/policy-rc.d"
