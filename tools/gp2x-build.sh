@@ -110,12 +110,8 @@ done
 SOURCES_NOTE=$LICENCES/sources.txt
 {
   cat "$VERSIONS"
-  cat <<EOF
-
-The game's source: noughts-$GAME_VERSION.tar.xz, the Noughts source tree at the
-commit above (made by tools/release.sh with git archive), released beside
-this zip with the Debian package and SHA256SUMS.
-EOF
+  echo
+  print_game_source "$GAME_VERSION" "the Debian package and SHA256SUMS"
   echo
   print_linked_program noughts.gpe
   echo

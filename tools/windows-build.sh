@@ -93,12 +93,8 @@ SOURCES_NOTE=$LICENCES/sources.txt
   echo "             $(package_line mingw-w64-x86-64-dev)"
   echo "             $(package_line gcc-mingw-w64-x86-64-win32-runtime)"
   echo "Compiled by Debian's $(package_line gcc-mingw-w64-x86-64-win32) on Debian $(cat /etc/debian_version 2>/dev/null || echo '(unknown)')."
-  cat <<NOTE
-
-The game's source: noughts-$GAME_VERSION.tar.xz, the Noughts source tree at the
-commit above (made by tools/release.sh with git archive), released beside
-this zip with the other editions and SHA256SUMS.
-NOTE
+  echo
+  print_game_source "$GAME_VERSION" "the other editions and SHA256SUMS"
   echo
   print_linked_program noughts.exe
   echo

@@ -179,11 +179,7 @@ done <<<"$SCENARIOS"
 # Each: a copy of the site with one file changed by a sed script, a scenario
 # (its missing file, if any, removed too), and the extended regular expression
 # a line of its log must match. Two at a time (NOUGHTS_PAGE_JOBS).
-PLANTED=$OUT/planted
-rm -rf "$PLANTED"
-mkdir -p "$PLANTED"
-JOBS=${NOUGHTS_PAGE_JOBS:-2}
-NAMES=""
+. "$HERE/planted_runs.sh"
 # The scenario run, its log as the output.
 ran() { # site scenario name
   local status=0
@@ -200,12 +196,7 @@ plant() { # name scenario file sed-script message
     return
   }
   [ "$missing" = - ] || rm "$dir/$missing"
-  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do
-    wait -n
-  done
-  NAMES="$NAMES $name"
-  fault_caught "$name" "$PLANTED/$name.out" -E "$message" -- ran "$dir" "$scenario" "planted-$name" \
-    >"$PLANTED/$name.result" 2>"$PLANTED/$name.errors" &
+  launch "$name" fault_caught "$name" "$PLANTED/$name.out" -E "$message" -- ran "$dir" "$scenario" "planted-$name"
 }
 
 echo "== planted faults, each refused with its own message"
@@ -233,13 +224,6 @@ plant gamepads-unguarded gamepads-forbidden noughts.js 's/try *\{ *pads *= *navi
 plant rate-unread own-rate noughts.js 's/return audio\.context\.sampleRate *\| *0/return rate/' \
   '^FAIL: at [0-9.]+ s the sound is not the tune where it should be'
 
-wait
-for name in $NAMES; do
-  if [ -s "$PLANTED/$name.result" ]; then
-    cat "$PLANTED/$name.result"
-  else
-    fail "the planted fault '$name' was not caught: $(tail -n 1 "$PLANTED/$name.errors")"
-  fi
-done
+report_planted
 
 finish

@@ -307,22 +307,8 @@ done
 # Each planted fault: a copy of the site with one file changed, which the
 # steps must refuse with the message given (an extended regular expression
 # for a line of the driver's log, or of the sound check's). They run two at a
-# time (NOUGHTS_PAGE_JOBS), each with its own server and chromium; every run
-# writes its verdict to PLANTED/NAME.result, reported in the order planted.
-PLANTED=$OUT/planted
-rm -rf "$PLANTED"
-mkdir -p "$PLANTED"
-JOBS=${NOUGHTS_PAGE_JOBS:-2}
-NAMES=""
-launch() { # name command...: runs the command in the background, its output the run's result
-  local name=$1
-  shift
-  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do
-    wait -n
-  done
-  NAMES="$NAMES $name"
-  "$@" >"$PLANTED/$name.result" 2>"$PLANTED/$name.errors" &
-}
+# time (NOUGHTS_PAGE_JOBS), each with its own server and chromium.
+. "$HERE/planted_runs.sh"
 plant() { # name file sed-script message [script-writer]
   local name=$1 file=$2 script=$3 message=$4 writer=${5:-write_script} dir=$PLANTED/$1
   cp -R "$SITE" "$dir"
@@ -469,13 +455,6 @@ quiet_tune_caught() { # site
 }
 launch quiet-tune quiet_tune_caught "$dir"
 
-wait
-for name in $NAMES; do
-  if [ -s "$PLANTED/$name.result" ]; then
-    cat "$PLANTED/$name.result"
-  else
-    fail "the planted fault '$name' was not caught: $(tail -n 1 "$PLANTED/$name.errors")"
-  fi
-done
+report_planted
 
 finish

@@ -26,6 +26,16 @@ keep_library_licences() { # build-dir licences-dir [name:folder:file...]
   done
 }
 
+# The note's paragraph on the game's own source: the release's tarball of the
+# commit the note names above, released beside the zip with WHAT.
+print_game_source() { # version what
+  cat <<EOF
+The game's source: noughts-$1.tar.xz, the Noughts source tree at the
+commit above (made by tools/release.sh with git archive), released beside
+this zip with $2.
+EOF
+}
+
 # The note's paragraph on PROGRAM (its file name): one statically linked
 # program, and where its licences are.
 print_linked_program() { # program
