@@ -1,4 +1,4 @@
-# A fresh minbase Debian 12 root, made once with debootstrap from the machine's own mirror and copied for each use: what the deb stage's fresh install and tools/fresh-root-test.sh share.
+# A fresh minbase Debian 12 root, made once with debootstrap from the machine's own mirror and copied for each use: what the deb stage's fresh install, the ARM packages' stage and tools/fresh-root-test.sh share.
 # shellcheck shell=bash
 #
 # Sourced, never run, after tools/lib.sh, by a script running as root:
@@ -7,6 +7,9 @@
 #                         files mark each step complete) and kept
 #   root_copy WORK        a new copy of the pristine root in WORK, with the
 #                         machine's resolv.conf and apt's kept packages
+#   root_copy_bare WORK   the same without apt's kept packages, for a root
+#                         whose apt cache is a folder of its own, bound in
+#                         with root_mount (the ARM packages' stage)
 #   root_mount TYPE SOURCE TARGET
 #                         a mount (proc, sysfs, devpts, tmpfs, bind or rbind)
 #                         that root_unmount_all takes down again
@@ -95,10 +98,14 @@ root_begin() { # base
   fi
 }
 
-root_copy() { # work
+root_copy_bare() { # work
   root_remove "$1"
   cp -a "$ROOT_BASE/pristine" "$1"
   cp /etc/resolv.conf "$1/etc/resolv.conf"
+}
+
+root_copy() { # work
+  root_copy_bare "$1"
   cp "$ROOT_BASE"/archives/*.deb "$1/var/cache/apt/archives/" 2>/dev/null || true
 }
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the Windows zip, the browser edition's zip, the Debian package, the homepage's screenshot and SHA256SUMS.
+# Makes the release folder, build-release/: the source tarball and the Debian source package of the commit, the console zip, the Windows zip, the browser edition's zip, the Debian packages (the machine's, arm64 and armhf), the homepage's screenshot and SHA256SUMS.
 #
 # Usage: tools/release.sh
 #
@@ -16,6 +16,9 @@
 #                                made by tools/web-build.sh (reusing its libraries)
 #   noughts_VERSION_ARCH.deb     the desktop package (tools/deb-build.sh, nocheck:
 #                                the test command's deb stage runs the tests)
+#   noughts_VERSION_arm64.deb    the packages for ARM players: cross-built and
+#   noughts_VERSION_armhf.deb    played under qemu-user by tools/stages/deb-cross.sh
+#                                (as root, or through sudo; quick with its roots kept)
 #   screenshot.png               docs/screenshot.png at twice the screen, sharp: the
 #                                file the AppStream metadata names at NOUGHTS_HOMEPAGE
 #   SHA256SUMS                   of all of the above
@@ -50,6 +53,16 @@ git archive --format=tar --prefix="noughts-$VERSION/" HEAD | xz -9 -T1 >"$OUT/no
 echo "== the Debian source package and the Debian package"
 NOUGHTS_DEB_DIR=$WORK/deb DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck sh tools/deb-build.sh
 cp "$WORK/deb/noughts_$VERSION.dsc" "$WORK/deb/noughts_$VERSION.tar.xz" "$WORK/deb/noughts_${VERSION}_$ARCH.deb" "$OUT/"
+
+echo "== the Debian packages for ARM players, built and proved by the deb-cross stage"
+bash tools/stages/deb-cross.sh
+# Built from this commit's tree, or the stage did not run (no root, no sudo).
+CROSS_KEY=$(git rev-parse "HEAD^{tree}")-$SOURCE_DATE_EPOCH
+for arch in arm64 armhf; do
+  [ -f "build-deb-cross/$arch/built-$CROSS_KEY" ] ||
+    die "build-deb-cross/$arch holds no package of this commit: tools/stages/deb-cross.sh must run as root, or through sudo"
+  cp "build-deb-cross/$arch/noughts_${VERSION}_$arch.deb" "$OUT/"
+done
 
 # Each zip is made again (quick with its toolchain and libraries kept), so it
 # holds this commit's game; one that still names another commit is refused.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, Debian's armel build, the Windows edition under wine, the browser edition in headless chromium and the console build under emulation, in user mode and on a real ARM kernel.
+# Installs what is missing, builds the game, its makers, tests and benchmarks, and runs every test: plain, sanitized, the Debian package, the ARM players' Debian packages, Debian's armel build, the Windows edition under wine, the browser edition in headless chromium and the console build under emulation, in user mode and on a real ARM kernel.
 #
 # Each stage is timed; the times of this run go to build/figures/test-stages.txt
 # (which build folders were kept from an earlier run, then one line a stage,
@@ -17,7 +17,7 @@ FIGURES=$ROOT/build/figures/test-stages.txt
 # times differ by minutes (the console toolchain, the libraries and the guest
 # kernel are reused when kept, and so is the deb stage's Debian root).
 KEPT=""
-for folder in build build-sanitize build-deb build-deb-root build-armel build-windows build-gp2x build-gp2x-system build-web; do
+for folder in build build-sanitize build-deb build-deb-root build-deb-cross build-deb-cross-root build-armel build-windows build-gp2x build-gp2x-system build-web; do
   [ -d "$folder" ] && KEPT="$KEPT $folder"
 done
 RUN_BEGIN=$(date +%s)
@@ -60,6 +60,11 @@ stage_deb() {
   sh tools/stages/deb.sh
 }
 
+stage_deb_cross() {
+  echo "== Debian packages for ARM players (arm64, armhf): cross-built twice in a kept Debian 12 root, checked with lintian, installed with apt into a Debian 12 of each architecture and played under qemu-user, with planted faults it must catch"
+  bash tools/stages/deb-cross.sh
+}
+
 stage_armel() {
   echo "== second ARM check: Debian's armel glibc and classic SDL under qemu-arm"
   sh tools/stages/armel.sh
@@ -89,6 +94,7 @@ run_stage set-up stage_setup
 run_stage plain stage_plain
 run_stage sanitized stage_sanitized
 run_stage deb stage_deb
+run_stage deb-cross stage_deb_cross
 run_stage armel stage_armel
 run_stage windows stage_windows
 run_stage web stage_web
