@@ -33,9 +33,9 @@ SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 # webkit2gtk-driver with its MiniBrowser).
 EXTRA_PACKAGES="
   libbenchmark-dev valgrind
-  git lintian appstream desktop-file-utils man-db debootstrap
+  lintian appstream desktop-file-utils man-db debootstrap
   googletest g++-arm-linux-gnueabi qemu-user gdb-multiarch
-  gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch zip unzip file
+  gcc-arm-none-eabi uclibc-source binutils-arm-linux-gnueabi linux-libc-dev-armel-cross xz-utils patch file
   qemu-system-arm linux-source-6.1 bison flex bc time dosfstools mtools python3-numpy
   g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools wine wine64 icoutils
   libasound2 libc6 libcaca0 libpulse0 libx11-6 libxext6
