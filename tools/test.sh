@@ -62,7 +62,7 @@ stage_deb() {
 
 stage_deb_cross() {
   echo "== Debian packages for ARM players (arm64, armhf): cross-built twice in a kept Debian 12 root, checked with lintian, installed with apt into a Debian 12 of each architecture and played under qemu-user, with planted faults it must catch"
-  bash tools/stages/deb-cross.sh
+  bash tools/stages/deb-cross.sh --prove-it-fails
 }
 
 stage_armel() {

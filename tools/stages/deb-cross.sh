@@ -73,6 +73,9 @@ VERSION=$(dpkg-parsechangelog -l debian/changelog -SVersion)
 COMMIT=$(git stash create)
 [ -n "$COMMIT" ] || COMMIT=$(git rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+# Exported for dpkg-deb too: a planted package packed again is the same
+# bytes but for its fault.
+export SOURCE_DATE_EPOCH
 KEY=$(git rev-parse "$COMMIT^{tree}")-$SOURCE_DATE_EPOCH
 JOBS=$(parallel_jobs)
 
@@ -347,19 +350,21 @@ if [ "$PROVE" -eq 1 ]; then
     mkdir -p "$PLANTED/$1"
     dpkg-deb -R "$2" "$PLANTED/$1/tree"
   }
-  # Packed again as PLANTED/NAME/FILE, with the time stamps it had.
-  pack() { # name file
-    dpkg-deb --root-owner-group -Zxz -b "$PLANTED/$1/tree" "$PLANTED/$1/$2" >/dev/null
+  # Packed again as PLANTED/NAME/FILE, with the time stamps it had,
+  # uncompressed unless a compressor is named (quick, and the checks read
+  # either).
+  pack() { # name file [compressor]
+    dpkg-deb --root-owner-group "-Z${3:-none}" -b "$PLANTED/$1/tree" "$PLANTED/$1/$2" >/dev/null
   }
   first=${ARCHES%% *}
   NAME=noughts_${VERSION}_$first
   DEB=$OUT/$first/$NAME.deb
 
-  # The second build's files stamped with the time of the build, not the
-  # commit's: the two builds differ.
+  # The second build made without SOURCE_DATE_EPOCH, its files stamped with
+  # the time of the build rather than the commit's: the two builds differ.
   unpack stamped "$OUT/$first/again/$NAME.deb"
   find "$PLANTED/stamped/tree" -exec touch -h {} +
-  pack stamped "$NAME.deb"
+  (unset SOURCE_DATE_EPOCH && pack stamped "$NAME.deb" xz)
   cp "$OUT/$first/again/noughts-dbgsym_${VERSION}_$first.deb" "$PLANTED/stamped/"
   caught "files stamped at build time" "$PLANTED/stamped.out" --alone \
     "FAIL: two builds of one tree give different $NAME.deb" -- same_builds "$first" "$OUT/$first" "$PLANTED/stamped"
@@ -372,7 +377,7 @@ if [ "$PROVE" -eq 1 ]; then
   caught "no sdl12-compat" "$PLANTED/no-compat.out" --alone \
     "FAIL: the package does not depend on libsdl1.2-compat" -- package_fields "$first" "$PLANTED/no-compat/$NAME.deb"
   unpack no-udev "$DEB"
-  plant_fault "no libudev1" "$PLANTED/no-udev/tree/DEBIAN/control" -E 's/^(Recommends: .*)libudev1(, )?/\1/; s/, *$//'
+  plant_fault "no libudev1" "$PLANTED/no-udev/tree/DEBIAN/control" 's/^(Recommends: .*)libudev1(, )?/\1/; s/, *$//' -E
   pack no-udev "$NAME.deb"
   caught "no libudev1 recommended" "$PLANTED/no-udev.out" --alone \
     "FAIL: the package does not recommend libudev1" -- package_fields "$first" "$PLANTED/no-udev/$NAME.deb"
@@ -395,13 +400,15 @@ if [ "$PROVE" -eq 1 ]; then
     caught "the $other game in the $first package" "$PLANTED/other-game.out" --alone \
       "FAIL: the game in $NAME.deb is not a program for $(elf_machine "$first")" -- game_elf "$first" "$PLANTED/other-game/$NAME.deb"
   fi
-  # An ARMv6 game in the armhf package: what Debian's armhf never ships.
+  # An ARMv6 hard-float game in the armhf package, as another distribution's
+  # armhf builds it: Debian's own start files are ARMv7, so the planted
+  # program is built without them.
   case " $ARCHES " in
     *" armhf "*)
       unpack armv6 "$OUT/armhf/noughts_${VERSION}_armhf.deb"
-      printf 'int main(void) { return 1; }\n' >"$PLANTED/armv6/main.c"
-      in_cross "$(triplet armhf)-gcc" -march=armv6+fp -mfloat-abi=hard -marm -o /build/planted/armv6/tree/usr/lib/games/noughts/noughts \
-        /build/planted/armv6/main.c
+      printf 'void _start(void) { for (;;) ; }\n' >"$PLANTED/armv6/start.c"
+      in_cross "$(triplet armhf)-gcc" -march=armv6+fp -mfloat-abi=hard -marm -nostdlib -static \
+        -o /build/planted/armv6/tree/usr/lib/games/noughts/noughts /build/planted/armv6/start.c
       pack armv6 "noughts_${VERSION}_armhf.deb"
       caught "an ARMv6 game in the armhf package" "$PLANTED/armv6.out" --alone \
         "FAIL: the armhf game is built for ARM v6, not v7" -- game_elf armhf "$PLANTED/armv6/noughts_${VERSION}_armhf.deb"
