@@ -34,7 +34,7 @@ GIVEN_ROOT=${5:-}
 [ "$(id -u)" -eq 0 ] || die "it needs root (chroot, mount, binfmt_misc)"
 [ -f "$DEB" ] || die "no package $2"
 [ -f "$SPY" ] || die "no spy $3"
-need_tools chroot mount umount convert compare dpkg-deb sha256sum pgrep
+need_tools chroot mount umount convert compare dpkg-deb sha256sum
 case $ARCH in
   arm64)
     EMULATOR=/usr/bin/qemu-aarch64
@@ -195,10 +195,16 @@ PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
 # sdl12-compat's SDL 1.2. binfmt_misc starts the emulator with the program's
 # path as the launcher named it, which the root resolves.
 GAME_PROCESS=""
+children_of() { # pid
+  local stat
+  for stat in /proc/[0-9]*/stat; do
+    sed 's/^.*) //' "$stat" 2>/dev/null | awk -v parent="$1" -v path="$stat" '$2 == parent { split(path, p, "/"); print p[3] }'
+  done
+}
 find_emulated_game() {
   local pid program
   kill -0 "$GAME_PID" 2>/dev/null || return 0
-  for pid in "$GAME_PID" $(pgrep -P "$GAME_PID"); do
+  for pid in "$GAME_PID" $(children_of "$GAME_PID"); do
     program=$({ tr '\0' '\n' <"/proc/$pid/cmdline" | sed -n 2p; } 2>/dev/null)
     case $program in
       /*) if [ "$(readlink -f "$ROOT$program")" = "$ROOT/usr/lib/games/noughts/noughts" ]; then
