@@ -386,7 +386,7 @@ if [ "$PROVE" -eq 1 ]; then
   unpack maintainer "$DEB"
   plant_fault "maintainer without address" "$PLANTED/maintainer/tree/DEBIAN/control" 's/^Maintainer: \(.*\) <.*>$/Maintainer: \1/'
   pack maintainer "$NAME.deb"
-  caught "maintainer without address" "$PLANTED/maintainer.out" "FAIL: lintian finds errors or warnings in $NAME.deb" \
+  caught "maintainer without address" "$PLANTED/maintainer.out" --alone "FAIL: lintian finds errors or warnings in $NAME.deb" \
     -- lintian_clean "$PLANTED/maintainer/$NAME.deb" "$PLANTED/maintainer.lintian"
 
   # The other architecture's game in the package.
@@ -456,7 +456,7 @@ PYTHON
     's|^exec \("$here/[^"]*"\) "$@"$|\1 "$@" \|\| exit 0|'
   pack launcher-status "$NAME.deb"
   install_planted launcher-status
-  caught "the launcher's status 0" "$PLANTED/launcher-status.out" \
+  caught "the launcher's status 0" "$PLANTED/launcher-status.out" --alone \
     "FAIL: $first: Escape ends the game with the status the README gives" -- play_planted launcher-status
   # No libudev1: the package without the recommendation, on a system
   # without it.
