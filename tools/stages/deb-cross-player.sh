@@ -125,7 +125,8 @@ player_root() {
   in_root "$root" apt-get install -y -q --no-install-recommends qemu-user >"$OUT/emulator-install.log" 2>&1 ||
     { tail -n 30 "$OUT/emulator-install.log" >&2; die "apt could not install qemu-user in the root"; }
   cp "$DEB" "$root/tmp/"
-  local install_started=$(date +%s)
+  local install_started
+  install_started=$(date +%s)
   if ! in_root "$root" apt-get install -y -q "/tmp/$(basename "$DEB")" >"$OUT/install.log" 2>&1; then
     tail -n 30 "$OUT/install.log" >&2
     fail "apt cannot install $(basename "$DEB") in a Debian 12 with $ARCH added"
@@ -165,6 +166,14 @@ if echo "$installed" | grep -q -x "libsdl1.2-compat-shim:$ARCH"; then
   fail "the package brought libsdl1.2-compat-shim, which replaces the machine's SDL 1.2 for every program"
 fi
 [ -x "$ROOT$EMULATOR" ] || fail "the root has no $EMULATOR"
+# What keeps SDL 2 from its loop below: this architecture's libudev, which
+# only the package's recommendation brings into this root (the machine's
+# own, amd64, does not stand in for it).
+if echo "$installed" | grep -q -x "libudev1:$ARCH"; then
+  echo "   libudev1:$ARCH is installed"
+else
+  echo "   libudev1:$ARCH is not installed"
+fi
 
 echo "== $ARCH: the installed launcher under qemu-user: a move, the computer's reply, the tune, Escape"
 root_mount proc proc "$ROOT/proc"
@@ -195,11 +204,11 @@ PIDS_TO_STOP="$PIDS_TO_STOP $GAME_PID"
 # sdl12-compat's SDL 1.2. binfmt_misc starts the emulator with the program's
 # path as the launcher named it, which the root resolves.
 GAME_PROCESS=""
+# The processes whose parent is PID, from every /proc/N/stat in one pass
+# (its name, in parentheses, may hold spaces; the parent follows the state).
 children_of() { # pid
-  local stat
-  for stat in /proc/[0-9]*/stat; do
-    sed 's/^.*) //' "$stat" 2>/dev/null | awk -v parent="$1" -v path="$stat" '$2 == parent { split(path, p, "/"); print p[3] }'
-  done
+  cat /proc/[0-9]*/stat 2>/dev/null | sed -n 's/^\([0-9]*\) .*) [A-Za-z] \([0-9]*\) .*/\1 \2/p' |
+    awk -v parent="$1" '$2 == parent { print $1 }'
 }
 find_emulated_game() {
   local pid program
@@ -311,7 +320,5 @@ echo "   system calls naming libudev.so: ${tries:-0}"
 record_figure "$FIGURES" "$ARCH: system calls naming libudev.so in the run" "${tries:-0} in $FLIPS frames"
 [ "${tries:-0}" -le "$LIBUDEV_TRIES_ALLOWED" ] ||
   fail "$ARCH: SDL 2 tried to load libudev.so $tries times in $FLIPS frames: libudev1:$ARCH is missing"
-in_root "$ROOT" dpkg-query -W -f='${db:Status-Abbrev}' "libudev1:$ARCH" 2>/dev/null | grep -q '^ii' ||
-  echo "   (libudev1:$ARCH is not installed in this root)"
 
 finish
