@@ -1,10 +1,12 @@
 # The shell side of running the real game from outside: checks, the processes started, working folders, the spy, Xvfb and frames composed to compare with the window.
 # shellcheck shell=bash
 # Sourced, never run, by the bash scripts that drive Xvfb and xdotool
-# (tests/e2e/), by the install, plain-configure, version and set-up tests, the
-# console's tests (tests/gp2x/game_lib.sh, system_test.sh, system_faults.sh),
-# and by tools/long-run.sh, tools/screenshot.sh and
-# tools/stages/deb-fresh-root.sh (DEVELOPERS.md lists them). Every helper
+# (tests/e2e/), by the install, plain-configure, version, set-up, release and
+# licence tests, the console's tests (tests/gp2x/game_lib.sh, system_test.sh,
+# system_faults.sh), the browser's (tests/web/), and by tools/long-run.sh,
+# tools/screenshot.sh, tools/stages/deb-fresh-root.sh and the ARM packages'
+# tools/stages/deb-cross.sh and deb-cross-player.sh (DEVELOPERS.md lists
+# them). Every helper
 # reports through fail and the caller's exit status; the C++ side of the same
 # job is tests/outside/run_game.h.
 # Its variables are for the sourcing scripts to read, so none looks used here:
