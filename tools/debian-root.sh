@@ -13,6 +13,12 @@
 #   root_mount TYPE SOURCE TARGET
 #                         a mount (proc, sysfs, devpts, tmpfs, bind or rbind)
 #                         that root_unmount_all takes down again
+#   root_overlay LOWER TARGET
+#                         LOWER seen at TARGET, what is written there kept
+#                         apart (TARGET.upper); a copy (cp -a) where the
+#                         filesystem has no overlay
+#   root_overlay_remove TARGET
+#                         TARGET unmounted and removed with what was written
 #   root_unmount_all      every mount made so far, innermost first
 #   root_remove DIR       rm -rf, refused while anything is mounted inside
 #   root_keep_archives WORK
@@ -50,6 +56,25 @@ root_mount() { # type source target
     *) mount -t "$1" "$2" "$3" ;;
   esac
   ROOT_MOUNTS="$3 $ROOT_MOUNTS"
+}
+
+root_overlay() { # lower target
+  root_overlay_remove "$2"
+  mkdir -p "$2" "$2.upper" "$2.work"
+  if mount -t overlay overlay -o "lowerdir=$1,upperdir=$2.upper,workdir=$2.work" "$2" 2>/dev/null; then
+    ROOT_MOUNTS="$2 $ROOT_MOUNTS"
+  else
+    rmdir "$2"
+    cp -a "$1" "$2"
+  fi
+}
+
+root_overlay_remove() { # target
+  if grep -q -F " $1 overlay " /proc/mounts; then
+    umount "$1" || die "could not unmount the overlay at $1"
+  fi
+  root_remove "$1"
+  rm -rf --one-file-system "$1.upper" "$1.work"
 }
 
 root_unmount_all() {

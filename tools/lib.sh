@@ -1,4 +1,4 @@
-# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, a zip with the same bytes each time, parallel jobs, the private apt configuration, the patch step, a build folder without spaces, the commit a build names, and planted faults.
+# What the project's scripts share: stopping with a message, needed tools, a folder of the script's own, writing a file only when it changed, a zip with the same bytes each time, parallel jobs, the private apt configuration, the patch step, a build folder without spaces, the commit a build names, planted faults and their kept proof.
 # shellcheck shell=sh
 #
 # Sourced, never run: `. tools/lib.sh` from the source tree's root, as every
@@ -261,6 +261,39 @@ fault_caught() { # name output [-E] [--alone] message... -- command...
     fi
   fi
   printf '%s' "$_fc_caught"
+}
+
+# A stage's planted faults prove that its checks bite; on the same tree and
+# the same built files a second run proves nothing new, so a kept build
+# folder keeps the proof, as the deb stages keep their builds.
+#
+# proof_key PATH...: the tree (tracked files as they stand, as git stash
+# create takes them) and the bytes of each built PATH (a file, or every file
+# in a folder), as one sha256; empty outside a git checkout.
+proof_key() {
+  _pk_commit=$(git stash create 2>/dev/null) || return 0
+  [ -n "$_pk_commit" ] || _pk_commit=$(git rev-parse -q --verify HEAD 2>/dev/null) || return 0
+  {
+    git rev-parse "$_pk_commit^{tree}"
+    [ $# -eq 0 ] || find "$@" -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum
+  } | sha256sum | cut -d' ' -f1
+}
+
+# proof_kept FILE KEY: true when FILE records that every planted fault was
+# caught on KEY, unless NOUGHTS_PROVE_AGAIN is set; proof_made FILE KEY
+# records it once they all were.
+proof_kept() { # file key
+  [ -z "${NOUGHTS_PROVE_AGAIN:-}" ] && [ -n "$2" ] && [ -f "$1" ] && [ "$(sed -n 1p "$1")" = "$2" ]
+}
+proof_made() { # file key
+  [ -n "$2" ] || return 0
+  mkdir -p "$(dirname "$1")"
+  printf '%s\n%s\n' "$2" "$(date -u '+%Y-%m-%d %H:%M UTC')" >"$1"
+}
+# The line a stage prints when it keeps a proof: WHAT (by default, that every
+# planted fault was caught) held on this same tree and build.
+proof_kept_said() { # file [what]
+  echo "   ${2:-every planted fault was caught} on this same tree and build, $(sed -n 2p "$1"): kept, not run again (NOUGHTS_PROVE_AGAIN=1 runs it)"
 }
 
 # record_figure FILE NAME VALUE

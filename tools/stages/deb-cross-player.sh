@@ -6,7 +6,8 @@
 #   SPY   tests/outside/spy.cpp built for ARCH (tools/stages/deb-cross.sh builds it)
 #   ROOT  a root with a package already installed (the stage's planted faults);
 #         without it the kept root NOUGHTS_DEB_CROSS_ROOTS/player-ARCH is used,
-#         made again whenever DEB or the cross root's package lists change
+#         made again whenever the cross root's package lists change, and
+#         given DEB over the last package with apt whenever DEB changes
 # Environment: NOUGHTS_DEB_CROSS_FIGURES, the figures file (default
 #   OUT/figures.txt); NOUGHTS_DEB_CROSS_ROOTS (default build-deb-cross-root), where the
 #   cross root's lists, the kept apt archives and the player roots are;
@@ -96,14 +97,25 @@ in_root() { # root command...
 }
 
 # The kept player root for DEB: made from the pristine root when the package
-# or the package lists it was made with change, else taken as it is.
+# lists it was made with change; when only the package changed, the new one
+# is installed over the old with apt, as a player's upgrade installs it.
 player_root() {
-  local root=$ROOTS/player-$ARCH lists=$ROOTS/cross/var/lib/apt/lists key started
+  local root=$ROOTS/player-$ARCH lists=$ROOTS/cross/var/lib/apt/lists key deb_key started
   [ -f "$ROOTS/cross.key" ] || die "no cross root in $ROOTS (tools/stages/deb-cross.sh makes it)"
-  key="deb $(sha256sum "$DEB" | cut -d' ' -f1) lists $(sha256sum "$ROOTS/cross.key" | cut -d' ' -f1)"
-  if [ -f "$root.key" ] && [ "$(cat "$root.key")" = "$key" ]; then
-    echo "   the root with this package installed, kept ($root)"
-    PLAYER_ROOT=$root
+  key="lists $(sha256sum "$ROOTS/cross.key" | cut -d' ' -f1)"
+  deb_key="deb $(sha256sum "$DEB" | cut -d' ' -f1)"
+  PLAYER_ROOT=$root
+  if [ -f "$root.key" ] && [ "$(sed -n 1p "$root.key")" = "$key" ] && [ -d "$root" ]; then
+    if [ "$(sed -n 2p "$root.key")" = "$deb_key" ]; then
+      echo "   the root with this package installed, kept ($root)"
+      return
+    fi
+    echo "== the kept Debian 12 root with $ARCH added: this package installed over the last with apt"
+    started=$(date +%s)
+    sed -i 2d "$root.key"
+    install_package "$root" --reinstall
+    echo "$deb_key" >>"$root.key"
+    record_figure "$FIGURES" "$ARCH: the package installed over the last in the kept root" "$(($(date +%s) - started)) s"
     return
   fi
   echo "== a Debian 12 root with $ARCH added, the package installed there with apt"
@@ -117,17 +129,29 @@ player_root() {
   # the same sources, so no second apt-get update.
   rm -rf "$root/var/lib/apt/lists"
   cp -a "$lists" "$root/var/lib/apt/lists"
+  in_root "$root" dpkg --add-architecture "$ARCH"
+  install_package "$root"
+  echo "$key" >"$root.key"
+  echo "$deb_key" >>"$root.key"
+  record_figure "$FIGURES" "$ARCH: the player's root made" "$(($(date +%s) - started)) s"
+}
+
+# DEB installed with apt in ROOT (qemu-user first, the first time), its
+# dependencies resolved for ARCH from Debian's archive.
+install_package() { # root [--reinstall]
+  local root=$1 reinstall=${2:-} install_started
   root_mount proc proc "$root/proc"
   root_mount bind /dev "$root/dev"
   root_mount bind "$ROOTS/archives" "$root/var/cache/apt/archives"
-  in_root "$root" dpkg --add-architecture "$ARCH"
-  # Without its recommendation, qemu-user-binfmt: the handler is this script's.
-  in_root "$root" apt-get install -y -q --no-install-recommends qemu-user >"$OUT/emulator-install.log" 2>&1 ||
-    { tail -n 30 "$OUT/emulator-install.log" >&2; die "apt could not install qemu-user in the root"; }
+  if [ ! -x "$root$EMULATOR" ]; then
+    # Without its recommendation, qemu-user-binfmt: the handler is this script's.
+    in_root "$root" apt-get install -y -q --no-install-recommends qemu-user >"$OUT/emulator-install.log" 2>&1 ||
+      { tail -n 30 "$OUT/emulator-install.log" >&2; die "apt could not install qemu-user in the root"; }
+  fi
+  rm -f "$root"/tmp/noughts_*.deb
   cp "$DEB" "$root/tmp/"
-  local install_started
   install_started=$(date +%s)
-  if ! in_root "$root" apt-get install -y -q "/tmp/$(basename "$DEB")" >"$OUT/install.log" 2>&1; then
+  if ! in_root "$root" apt-get install -y -q ${reinstall:+"$reinstall"} "/tmp/$(basename "$DEB")" >"$OUT/install.log" 2>&1; then
     tail -n 30 "$OUT/install.log" >&2
     fail "apt cannot install $(basename "$DEB") in a Debian 12 with $ARCH added"
     finish
@@ -135,9 +159,6 @@ player_root() {
   record_figure "$FIGURES" "$ARCH: apt install of the package and $(grep -c '^Unpacking ' "$OUT/install.log") packages" \
     "$(($(date +%s) - install_started)) s"
   root_unmount_all
-  echo "$key" >"$root.key"
-  record_figure "$FIGURES" "$ARCH: the player's root made" "$(($(date +%s) - started)) s"
-  PLAYER_ROOT=$root
 }
 
 # This script's own binfmt_misc handler for ARCH's programs: the emulator's

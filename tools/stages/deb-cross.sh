@@ -335,6 +335,17 @@ done
 
 # ---- planted faults: each check refuses its own ----
 
+# Kept for the same tree and packages (NOUGHTS_PROVE_AGAIN=1 plants them again).
+PROOF=$OUT/planted-proof
+if [ "$PROVE" -eq 1 ]; then
+  # shellcheck disable=SC2046
+  PROOF_KEY=$(proof_key $(for arch in $ARCHES; do echo "$OUT/$arch/noughts_${VERSION}_$arch.deb"; done))
+  if proof_kept "$PROOF" "$PROOF_KEY"; then
+    echo "== planted faults, each in a copy of a package: every check must refuse its own"
+    proof_kept_said "$PROOF"
+    PROVE=0
+  fi
+fi
 if [ "$PROVE" -eq 1 ]; then
   echo "== planted faults, each in a copy of a package: every check must refuse its own"
   PLANTED=$OUT/planted
@@ -419,9 +430,8 @@ if [ "$PROVE" -eq 1 ]; then
   # a copy of the player's root, and played there.
   PLAYER=$ROOTS/player-$first
   COPY=$ROOTS/planted-$first
-  echo "   a copy of the $first player's root for the planted packages"
-  root_remove "$COPY"
-  cp -a "$PLAYER" "$COPY"
+  echo "   a copy of the $first player's root for the planted packages (an overlay of it)"
+  root_overlay "$PLAYER" "$COPY"
   install_planted() { # name
     cp "$PLANTED/$1/$NAME.deb" "$COPY/tmp/planted.deb"
     chroot "$COPY" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin dpkg -i /tmp/planted.deb >"$PLANTED/$1.install" 2>&1
@@ -466,8 +476,9 @@ PYTHON
     fail "apt could not remove libudev1:$first from the copy (see $PLANTED/no-udev.remove)"
   caught "no libudev1 on the player's machine" "$PLANTED/no-udev-play.out" --alone \
     "FAIL: $first: SDL 2 tried to load libudev.so" -- play_planted no-udev
-  root_remove "$COPY"
+  root_overlay_remove "$COPY"
   echo "   $CAUGHT planted faults refused"
+  [ "$FAILURES" -ne 0 ] || proof_made "$PROOF" "$PROOF_KEY"
 fi
 
 record_figure "$FIGURES" "the stage" "$(($(date +%s) - STARTED)) s"

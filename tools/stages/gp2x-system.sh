@@ -31,6 +31,8 @@
 #   unmended/, faults/           --prove-it-fails: the game built without the
 #                                hand-off mends and its card; each planted
 #                                fault's run
+#   boots-proof                  the two planted boots' proof, kept for the
+#                                tree, the zip and the kernel it was made on
 set -eu
 cd "$(dirname "$0")/../.."
 . tools/lib.sh
@@ -168,6 +170,19 @@ for fault in answer-elsewhere bar-short cut-recording wrong-levels; do
   grep "^planted fault '$fault' caught: " "$FAULTS/offline.out" || die "tests/gp2x/system_faults.sh did not plant '$fault'"
 done
 
+# The two boots below run on the kernel and the zip: their proof is kept for
+# the same tree and bytes (NOUGHTS_PROVE_AGAIN=1 boots them again).
+PROOF=$BUILD/boots-proof
+PROOF_KEY=$(proof_key "$ZIP" "$ZIMAGE" "$DTB")
+if proof_kept "$PROOF" "$PROOF_KEY"; then
+  step "the checks bite: qemu's ARMv5 core arm926, and the game without the hand-off mends (two boots)"
+  proof_kept_said "$PROOF"
+  record_figure "$BUILD/figures.txt" "full-system --prove-it-fails" "$(($(date +%s) - PROVE_START)) s wall, after the test itself (the boots' proof kept)"
+  grep '^full-system --prove-it-fails: ' "$BUILD/figures.txt"
+  step "passed in $(($(date +%s) - START)) s, every planted fault refused"
+  exit 0
+fi
+
 step "the checks bite: qemu's ARMv5 core arm926 (one boot, the processor checks)"
 planted arm926 "FAIL: game: the kernel's processor" \
   "FAIL: game: the processor refuses ARMv5 instructions and runs ARMv4T's bx" -- \
@@ -202,6 +217,7 @@ planted unmended "processes of the game outlived the hand-off" \
   env NOUGHTS_SYSTEM_RUN=handoff \
   bash tests/gp2x/system_test.sh "$ZIMAGE" "$DTB" "$UNMENDED/guest/initramfs.cpio" "$UNMENDED/guest/noughts/data" "$FAULTS/unmended"
 
+proof_made "$PROOF" "$PROOF_KEY"
 record_figure "$BUILD/figures.txt" "full-system --prove-it-fails" "$(($(date +%s) - PROVE_START)) s wall, after the test itself"
 grep '^full-system --prove-it-fails: ' "$BUILD/figures.txt"
 step "passed in $(($(date +%s) - START)) s, every planted fault refused"

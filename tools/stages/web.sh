@@ -19,6 +19,10 @@
 #      its planted faults)
 #   6. tests/web/lighthouse_figures.sh: Lighthouse 12.2.3 (npm, pinned, into
 #      build-web/lighthouse), mobile, once: its four scores as figures
+# The planted faults' proof is kept in build-web/planted-proof for the tree
+# and the site it was made on, and the second link's and the C++98 check's
+# likewise: a second run of the same tree and bytes skips them
+# (NOUGHTS_PROVE_AGAIN=1 runs them again).
 # Writes build-web/figures.txt: the page's weight, its time to the first frame
 # and Lighthouse's scores.
 set -eu
@@ -39,19 +43,48 @@ need_tools oggenc unzip npm
 
 sh tools/web-build.sh "$BUILD" || die "the browser build failed"
 
+# Like the planted faults' below, this proof and the C++98 check's are kept
+# for the tree (and the zip) they were made on.
 echo "== the same bytes from a second link of the game"
-FIRST=$(sha256sum < "$BUILD/noughts-web.zip")
-rm -rf "$BUILD/game"
-sh tools/web-build.sh "$BUILD" > "$BUILD/second-build.log" 2>&1 || { cat "$BUILD/second-build.log"; die "the second browser build failed"; }
-[ "$(sha256sum < "$BUILD/noughts-web.zip")" = "$FIRST" ] ||
-  die "two builds of the same tree gave different zips (build-web/noughts-web.zip)"
+LINK_PROOF=$BUILD/second-link-proof
+LINK_KEY=$(proof_key "$BUILD/noughts-web.zip")
+if proof_kept "$LINK_PROOF" "$LINK_KEY"; then
+  proof_kept_said "$LINK_PROOF" "a second link gave the same bytes"
+else
+  FIRST=$(sha256sum < "$BUILD/noughts-web.zip")
+  rm -rf "$BUILD/game"
+  sh tools/web-build.sh "$BUILD" > "$BUILD/second-build.log" 2>&1 || { cat "$BUILD/second-build.log"; die "the second browser build failed"; }
+  [ "$(sha256sum < "$BUILD/noughts-web.zip")" = "$FIRST" ] ||
+    die "two builds of the same tree gave different zips (build-web/noughts-web.zip)"
+  proof_made "$LINK_PROOF" "$LINK_KEY"
+fi
+
+# The planted faults run on the site and the zip just built: kept when an
+# earlier run proved them on the same tree and the same bytes.
+PROOF=$BUILD/planted-proof
+PROOF_KEY=""
+if [ -n "$PROVE" ]; then
+  PROOF_KEY=$(proof_key "$BUILD/site" "$BUILD/noughts-web.zip")
+  if proof_kept "$PROOF" "$PROOF_KEY"; then
+    echo "== planted faults of the rules, the page, the engines and the loading"
+    proof_kept_said "$PROOF"
+    PROVE=
+  fi
+fi
 
 echo "== the game's own code as C++98 without the C++ runtime, with em++"
 # The host's check (ctest's cxx98.game_sources) sees the browser's own loop
 # empty; this one compiles it, and every other game source, as the page does.
-sh tests/cxx98_check.sh "$ROOT" "$BUILD/cxx98" emnm em++ -I"$BUILD/prefix/include/SDL" -D_GNU_SOURCE=1 \
-  > "$BUILD/cxx98.log" 2>&1 || { cat "$BUILD/cxx98.log"; die "the game's code is not C++98 without the C++ runtime under em++"; }
-tail -n 1 "$BUILD/cxx98.log"
+CXX98_PROOF=$BUILD/cxx98-proof
+CXX98_KEY=$(proof_key "$BUILD/prefix/include/SDL")
+if proof_kept "$CXX98_PROOF" "$CXX98_KEY"; then
+  proof_kept_said "$CXX98_PROOF" "every game source compiled as C++98 without the C++ runtime"
+else
+  sh tests/cxx98_check.sh "$ROOT" "$BUILD/cxx98" emnm em++ -I"$BUILD/prefix/include/SDL" -D_GNU_SOURCE=1 \
+    > "$BUILD/cxx98.log" 2>&1 || { cat "$BUILD/cxx98.log"; die "the game's code is not C++98 without the C++ runtime under em++"; }
+  tail -n 1 "$BUILD/cxx98.log"
+  proof_made "$CXX98_PROOF" "$CXX98_KEY"
+fi
 
 echo "== the rules under node"
 # shellcheck disable=SC2086
@@ -85,5 +118,6 @@ record_figure "$FIGURES" "time to the first frame" \
 record_figure "$FIGURES" "zip" "$(wc -c < "$BUILD/noughts-web.zip") bytes"
 record_figure "$FIGURES" "main thread busy while the first screen is unchanged" \
   "$(sed -n 's/^idle-busy-percent //p' "$BUILD/test/idle-figures.txt") % (Performance.getMetrics TaskDuration over 10 s, headless chromium, a 640 x 520 tab, before the first gesture)"
+[ -z "$PROVE" ] || proof_made "$PROOF" "$PROOF_KEY"
 echo "== browser edition: all checks passed"
 cat "$FIGURES"

@@ -20,7 +20,8 @@
 #                   as GetModuleFileNameA and SetCurrentDirectoryA gave it:
 #                   the game in a folder named "Игры Ω" under the code page 1252
 # The three faults of noughts.exe share one copy of the tree and one build,
-# so each compiles only what its fault changed.
+# and so do the three of the Linux game: each compiles only what its fault
+# changed.
 set -eu
 cd "$(dirname "$0")/../.."
 . tools/lib.sh
@@ -55,14 +56,21 @@ caught() {
   fault_caught "$name" "$FAULTS/$name.out" "$message" -- "$@" || die "the planted fault '$name' was not caught"
 }
 
-# The Linux game alone, built from a planted copy.
+# The Linux game alone, built from the copy the fault was last planted in:
+# prints the program's path.
+LINUX_COPY=$FAULTS/linux
 host_game() { # name
-  cmake -S "$FAULTS/$1/src" -B "$FAULTS/$1/build" -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=OFF \
-    -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF > "$FAULTS/$1/configure.log" 2>&1 ||
-    { cat "$FAULTS/$1/configure.log"; die "configuring the fault '$1' failed"; }
-  cmake --build "$FAULTS/$1/build" --target noughts -j 2 > "$FAULTS/$1/build.log" 2>&1 ||
-    { tail -30 "$FAULTS/$1/build.log"; die "building the fault '$1' failed"; }
-  echo "$FAULTS/$1/build/shell/noughts"
+  if [ ! -f "$LINUX_COPY/build/CMakeCache.txt" ]; then
+    cmake -S "$LINUX_COPY/src" -B "$LINUX_COPY/build" -DNOUGHTS_WERROR=ON -DNOUGHTS_TESTS=OFF \
+      -DNOUGHTS_BENCH=OFF -DNOUGHTS_MAKERS=OFF > "$LINUX_COPY/configure.log" 2>&1 ||
+      { cat "$LINUX_COPY/configure.log"; rm -f "$LINUX_COPY/build/CMakeCache.txt"; die "configuring the fault '$1' failed"; }
+  fi
+  cmake --build "$LINUX_COPY/build" --target noughts -j 2 > "$FAULTS/$1.build.log" 2>&1 ||
+    { tail -30 "$FAULTS/$1.build.log"; die "building the fault '$1' failed"; }
+  rm -rf "$FAULTS/$1"
+  mkdir -p "$FAULTS/$1"
+  cp "$LINUX_COPY/build/shell/noughts" "$FAULTS/$1/noughts"
+  echo "$FAULTS/$1/noughts"
 }
 
 # noughts.exe built from the copy the fault was last planted in, in a copy of
@@ -85,16 +93,20 @@ windows_game() { # name
   echo "$folder"
 }
 
-# plant_windows NAME FILE SED: the fault planted in the one copy of noughts.exe's
-# faults. The file the fault before was planted in comes back with its old
-# time, which a kept build would take for done: it is touched.
-plant_windows() {
-  plant windows "$2" "$3"
-  if [ -f "$FAULTS/windows-planted" ]; then
-    touch "$WINDOWS_COPY/src/$(cat "$FAULTS/windows-planted")"
+# plant_shared COPY NAME FILE SED: the fault planted in one of the two copies
+# the faults share (windows: noughts.exe's; linux: the Linux game's), so a
+# kept build compiles only what it changed. The file the fault before was
+# planted in comes back with its old time, which a kept build would take for
+# done: it is touched.
+plant_shared() {
+  plant "$1" "$3" "$4"
+  if [ -f "$FAULTS/$1-planted" ]; then
+    touch "$FAULTS/$1/src/$(cat "$FAULTS/$1-planted")"
   fi
-  echo "$2" > "$FAULTS/windows-planted"
+  echo "$3" > "$FAULTS/$1-planted"
 }
+plant_windows() { plant_shared windows "$@"; }
+plant_linux() { plant_shared linux "$@"; }
 
 classic_check() { # game out
   STOP_AT_FIRST_FAILURE=1 bash tests/e2e/presenter_test.sh classic "$1" "$SPY" "$CLASSIC_LIB" "$E2E/unpacked/noughts/data" "$2"
@@ -112,15 +124,15 @@ caught text-mode-read "[  FAILED  ] PictureFile.CutShortOnlyWhenTheChunksRunPast
   env -C "$FAULTS/text-mode-read/build/tests" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   wine ./shell_tests.exe --gtest_brief=1 --gtest_filter='PictureFile.*'
 
-plant off-by-one shell/presenter.cpp 's|^    int x = (width - SCREEN_WIDTH \* factor) / 2;$|    int x = (width - SCREEN_WIDTH * factor) / 2 + 1;|'
+plant_linux off-by-one shell/presenter.cpp 's|^    int x = (width - SCREEN_WIDTH \* factor) / 2;$|    int x = (width - SCREEN_WIDTH * factor) / 2 + 1;|'
 game=$(host_game off-by-one)
 caught off-by-one "FAIL: full screen full: " classic_check "$game" "$FAULTS/off-by-one/run"
 
-plant no-pacing shell/presenter.cpp 's|^    pace();$|    (void)pace;|'
+plant_linux no-pacing shell/presenter.cpp 's|^    pace();$|    (void)pace;|'
 game=$(host_game no-pacing)
 caught no-pacing "more than 60 a second" classic_check "$game" "$FAULTS/no-pacing/run"
 
-plant no-offset shell/presenter.cpp 's|^        framePoint(presenter.placement, x, y);$|        x /= presenter.placement.factor, y /= presenter.placement.factor;|'
+plant_linux no-offset shell/presenter.cpp 's|^        framePoint(presenter.placement, x, y);$|        x /= presenter.placement.factor, y /= presenter.placement.factor;|'
 game=$(host_game no-offset)
 caught no-offset "FAIL: full screen full-click: " classic_check "$game" "$FAULTS/no-offset/run"
 

@@ -24,7 +24,10 @@
 #                          of the prefix set as a player's Windows may be:
 #                          prefix-dpi144 (a display at 150 %) and
 #                          prefix-cp1252 (run with the ANSI code page 1252)
-#   faults/                --prove-it-fails: the planted faults' builds and runs
+#   faults/                --prove-it-fails: the planted faults' builds and runs;
+#                          faults/proof keeps their proof for the tree and
+#                          the files they ran on (NOUGHTS_PROVE_AGAIN=1
+#                          plants them again)
 #   figures.txt            the CPU shares measured, with record_figure
 # The Linux game is the plain stage's (build/shell/noughts and the spy in
 # build/tests/): run after it.
@@ -150,6 +153,17 @@ record_figure "$FIGURES" "CPU share of the Linux game on the classic SDL 1.2 in 
   "$(cat "$E2E/classic/cpu-share.txt") % of one core (the game's process, not Xvfb)"
 grep '^CPU share' "$FIGURES"
 
+# The faults are built from this tree and run beside the zip, the classic
+# SDL and the Linux game: their proof is kept for the same tree and bytes.
+PROOF=$BUILD/faults/proof
+if [ "$PROVE" -eq 1 ]; then
+  PROOF_KEY=$(proof_key "$BUILD/noughts-windows.zip" "$CLASSIC/libsdl1.2debian.deb" "$HOST_GAME" "$SPY")
+  if proof_kept "$PROOF" "$PROOF_KEY"; then
+    step "--prove-it-fails: each planted fault must fail its check"
+    proof_kept_said "$PROOF"
+    PROVE=0
+  fi
+fi
 if [ "$PROVE" -eq 1 ]; then
   step "--prove-it-fails: each planted fault must fail its check"
   # The set-up's list without one of the classic SDL's libraries.
@@ -162,5 +176,6 @@ if [ "$PROVE" -eq 1 ]; then
     die "the planted fault no-libcaca0 failed with another message: $(cat "$CLASSIC/planted.log")"
   echo "   no-libcaca0: $(cat "$CLASSIC/planted.log")"
   sh tools/stages/windows-faults.sh "$BUILD" "$CLASSIC_LIB" "$E2E"
+  proof_made "$PROOF" "$PROOF_KEY"
 fi
 step "passed in $(($(date +%s) - START)) s"
