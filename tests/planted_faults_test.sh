@@ -1,5 +1,5 @@
 #!/bin/bash
-# The planted-fault runner every stage's --prove-it-fails stands on (plant_fault and fault_caught in tools/lib.sh): a fault that passes its check, fails for another reason, or no longer applies must never count as caught.
+# The planted-fault runner every stage's --prove-it-fails stands on (plant_fault and fault_caught in tools/lib.sh): a fault that passes its check, fails for another reason, or no longer applies must never count as caught; and a stage's kept proof (proof_key, proof_kept) holds only for the same tree and built files.
 # Usage: planted_faults_test.sh SOURCE_DIR OUT_DIR
 set -u
 SOURCE=$1 OUT=$2
@@ -72,4 +72,34 @@ plant_case "-E passed on to sed" 0 $'int x = (width - 320) / 2;\nreturn -x;' "" 
   's/^return (x);$/return -\1;/' -E
 plant_case "a script that changes nothing" 1 $'int x = (width - 320) / 2;\nreturn x;' \
   "the fault 'fault' no longer applies: its sed script changes nothing in $OUT/planted.c" 's/width - 240/width/'
+
+# The kept proof: kept for the same tree and built files only. A stale proof
+# kept after a change would skip the faults that show the checks still bite.
+REPO=$OUT/repo
+mkdir -p "$REPO/built"
+git -C "$REPO" init -q
+printf 'int x;\n' >"$REPO/game.c"
+printf 'bytes\n' >"$REPO/built/game.zip"
+git -C "$REPO" add game.c
+git -C "$REPO" -c user.name=test -c user.email=test@localhost commit -q -m first
+key() { (cd "$REPO" && . "$SOURCE/tools/lib.sh" && proof_key built); }
+kept() { (cd "$REPO" && . "$SOURCE/tools/lib.sh" && proof_kept "$OUT/proof" "$1"); }
+FIRST_KEY=$(key)
+[ ${#FIRST_KEY} -eq 64 ] || fail "proof_key: '$FIRST_KEY' is no sha256"
+kept "$FIRST_KEY" && fail "proof_kept: a proof never made was kept"
+(. "$SOURCE/tools/lib.sh" && proof_made "$OUT/proof" "$FIRST_KEY")
+kept "$FIRST_KEY" || fail "proof_kept: the proof made on the same key was not kept"
+check_eq "the same tree and files, the same key" "$FIRST_KEY" "$(key)"
+NOUGHTS_PROVE_AGAIN=1 kept "$FIRST_KEY" && fail "proof_kept: kept though NOUGHTS_PROVE_AGAIN is set"
+printf 'other bytes\n' >"$REPO/built/game.zip"
+[ "$(key)" != "$FIRST_KEY" ] || fail "proof_key: a built file changed, the key did not"
+printf 'bytes\n' >"$REPO/built/game.zip"
+printf 'int y;\n' >"$REPO/game.c"
+[ "$(key)" != "$FIRST_KEY" ] || fail "proof_key: a tracked file changed and not committed, the key did not"
+git -C "$REPO" -c user.name=test -c user.email=test@localhost commit -q -a -m second
+[ "$(key)" != "$FIRST_KEY" ] || fail "proof_key: a new commit's tree, the key did not change"
+mkdir -p "$OUT/no-git"
+check_eq "outside a checkout, no key" "" "$(cd "$OUT/no-git" && export GIT_CEILING_DIRECTORIES=$OUT && . "$SOURCE/tools/lib.sh" && proof_key)"
+(. "$SOURCE/tools/lib.sh" && proof_made "$OUT/proof" "")
+kept "" && fail "proof_kept: an empty key was kept"
 finish
