@@ -156,8 +156,10 @@ install_package() { # root [--reinstall]
     fail "apt cannot install $(basename "$DEB") in a Debian 12 with $ARCH added"
     finish
   fi
-  record_figure "$FIGURES" "$ARCH: apt install of the package and $(grep -c '^Unpacking ' "$OUT/install.log") packages" \
-    "$(($(date +%s) - install_started)) s"
+  # A new root's figure: what apt fetched and unpacked with the package.
+  [ -n "$reinstall" ] ||
+    record_figure "$FIGURES" "$ARCH: apt install of the package and $(grep -c '^Unpacking ' "$OUT/install.log") packages" \
+      "$(($(date +%s) - install_started)) s"
   root_unmount_all
 }
 
