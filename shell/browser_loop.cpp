@@ -24,11 +24,38 @@ struct BrowserLoop {
 // Lives as long as the page: the browser calls the step after main returned.
 static BrowserLoop browserLoop;
 
+// The loop waits, asking for no animation frames, until the page's driver
+// says an event was queued (browser/sdl/SDL_canvasvideo.c calls
+// Module.eventsWaiting). A gamepad gives no events: it is read at every
+// step, so while one is there (browser/sdl/SDL_gamepad.c) the loop does not
+// wait. Returns whether it may wait.
+EM_JS(int, pageWaitsForEvents, (void), {
+    if (Module['gamepadPresent'])
+        return 0;
+    Module['eventsWaiting'] = function() {
+        Module['eventsWaiting'] = null;
+        _wakeBrowserLoop();
+    };
+    return 1;
+})
+
+extern "C" EMSCRIPTEN_KEEPALIVE void wakeBrowserLoop()
+{
+    emscripten_resume_main_loop();
+}
+
 static void browserStep(void* data)
 {
     BrowserLoop* loop = static_cast<BrowserLoop*>(data);
-    if (runLoopStep(*loop->state, loop->input))
+    int taken = handleWaitingEvents(*loop->state, loop->input);
+    if (runIdleStep(*loop->state)) {
+        // After a step without events the game and its frame stay as they
+        // are until the next event: drawing the same frame at every
+        // animation frame kept a phone's processor busy for a still picture.
+        if (taken == 0 && pageWaitsForEvents())
+            emscripten_pause_main_loop();
         return;
+    }
     emscripten_cancel_main_loop();
     // The page would otherwise play the tune on for ever: there is no
     // process to end here.

@@ -153,11 +153,13 @@ int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX])
 #endif
 }
 
-void handleWaitingEvents(GameState& state, LoopInput& input)
+int handleWaitingEvents(GameState& state, LoopInput& input)
 {
     SDL_Event event;
     SDL_Event events[DISPATCH_EVENTS_MAX];
+    int taken = 0;
     while (SDL_PollEvent(&event)) {
+        taken++;
         int count = eventsForDispatch(input, state, event, events);
         for (int i = 0; i < count; i++)
             handleEvent(state, events[i]);
@@ -165,6 +167,7 @@ void handleWaitingEvents(GameState& state, LoopInput& input)
     int count = eventsBeforeIdleStep(input, events);
     for (int i = 0; i < count; i++)
         handleEvent(state, events[i]);
+    return taken + count;
 }
 
 int runLoopStep(GameState& state, LoopInput& input)

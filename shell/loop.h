@@ -48,8 +48,11 @@ int eventsForDispatch(LoopInput& input, const GameState& state, const SDL_Event&
 int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX]);
 
 // Takes every waiting event from SDL's queue through the layers above to the
-// dispatch, then what the dispatch gets when the queue runs empty.
-void handleWaitingEvents(GameState& state, LoopInput& input);
+// dispatch, then what the dispatch gets when the queue runs empty. Returns
+// how many events came from the queue or when it ran empty: none means
+// nothing of the game changed since the last step but what its idle step
+// does.
+int handleWaitingEvents(GameState& state, LoopInput& input);
 
 // Handles every waiting event as above, then runs one idle step. Returns 0
 // when a quit was requested, else 1. The browser runs it once a frame.

@@ -125,6 +125,18 @@ protected:
         return value;
     }
 
+    std::vector<Uint16> screenPixels()
+    {
+        SDL_LockSurface(screen);
+        std::vector<Uint16> pixels;
+        for (int y = 0; y < screen->h; y++) {
+            const Uint16* line = static_cast<const Uint16*>(screen->pixels) + y * screen->pitch / 2;
+            pixels.insert(pixels.end(), line, line + screen->w);
+        }
+        SDL_UnlockSurface(screen);
+        return pixels;
+    }
+
     // Fills the screen with a colour no picture has, so nothing passes by luck.
     void dirtyScreen() { SDL_FillRect(screen, nullptr, 0xFFFF); }
 
@@ -490,6 +502,77 @@ TEST_F(LoopTest, ABatchOfEventsIsHandledBeforeItsOneFrame)
     EXPECT_EQ(state.heldButton, BUTTON_START);
     EXPECT_EQ(pixel(PEN_X + CELL_PITCH, PEN_Y), colourOf(cursor));
     EXPECT_EQ(pixel(PEN_X, PEN_Y), colourOf(background));
+}
+
+// What the browser's loop relies on when it waits for the next event: once a
+// step has handled its events, a step that takes none from the queue changes
+// neither the game nor a pixel of its frame, whatever the events were.
+TEST_F(LoopTest, AStepWithoutEventsChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> board; // before the events; empty: a fresh game
+        std::vector<SDL_Event> events;
+        bool standardPad;
+    };
+    // X in the top row's first two cells, O under them.
+    const std::vector<int> twoInARow = {1, 2, 0, 1, 2, 0, 0, 0, 0};
+    // A press and its release of one of the handheld's buttons.
+    auto tap = [](int button) {
+        return std::vector<SDL_Event>{joyEvent(SDL_JOYBUTTONDOWN, button), joyEvent(SDL_JOYBUTTONUP, button)};
+    };
+    auto then = [](std::vector<SDL_Event> first, const std::vector<SDL_Event>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    const Case cases[] = {
+        {"nothing at all", {}, {}, false},
+        {"a step right", {}, tap(BUTTON_RIGHT), false},
+        {"a direction held through a mouse move", {},
+         {joyEvent(SDL_JOYBUTTONDOWN, BUTTON_DOWN), typedEvent(SDL_MOUSEMOTION)}, false},
+        {"a mark and the reply it is owed", {}, tap(BUTTON_A), false},
+        {"the volume up", {}, tap(BUTTON_VOLUME_UP), false},
+        {"a win, its reply owed for ever", twoInARow, then(then(tap(BUTTON_RIGHT), tap(BUTTON_RIGHT)), tap(BUTTON_A)),
+         false},
+        {"a new game over a win", {1, 2, 1, 2, 1, 2, 1, 0, 0}, {joyEvent(SDL_JOYBUTTONDOWN, BUTTON_SELECT)}, false},
+#ifdef NOUGHTS_DESKTOP_INPUT
+        // The stick's two axes settle into one diagonal when the queue runs empty.
+        {"a diagonal of the standard pad's stick", {},
+         {axisEvent(STANDARD_LEFT_X, 30000), axisEvent(STANDARD_LEFT_Y, 30000)}, true},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.standardPad)
+            setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
+        LoopInput input;
+        startLoopInput(input, buildPointerRule());
+        unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+        for (size_t i = 0; i < c.board.size(); i++)
+            state.board[i] = c.board[i];
+        for (SDL_Event event : c.events)
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+
+        EXPECT_GE(handleWaitingEvents(state, input), static_cast<int>(c.events.size()));
+        ASSERT_EQ(runIdleStep(state), 1);
+        const std::vector<int> board(state.board, state.board + 9);
+        const std::vector<int> rest = {state.cursorCol, state.cursorRow, state.heldButton, state.replyPending,
+                                       state.gameOver, state.volumeLevel, state.quitRequested};
+        const std::vector<Uint16> frame = screenPixels();
+
+        for (int again = 0; again < 3; again++) {
+            EXPECT_EQ(handleWaitingEvents(state, input), 0) << "a step after the events found more";
+            ASSERT_EQ(runIdleStep(state), 1);
+        }
+        EXPECT_EQ(std::vector<int>(state.board, state.board + 9), board);
+        EXPECT_EQ((std::vector<int>{state.cursorCol, state.cursorRow, state.heldButton, state.replyPending,
+                                    state.gameOver, state.volumeLevel, state.quitRequested}),
+                  rest)
+            << "pen, held button, owed reply, game over, volume, quit";
+        EXPECT_TRUE(screenPixels() == frame) << "the frame changed without an event";
+    }
 }
 
 #ifdef NOUGHTS_DESKTOP_INPUT

@@ -71,6 +71,12 @@ EM_JS(void, canvas_put, (const Uint8 *rgba, int w, int h), {
 	if (Module['screenShown']) Module['screenShown']();
 });
 
+/* An event was queued: a game that waits for the next one (its loop asks
+   for no animation frames while nothing happens) runs again. */
+EM_JS(void, canvas_events_waiting, (void), {
+	if (Module['eventsWaiting']) Module['eventsWaiting']();
+});
+
 /* The page's own switch (browser/index.html): a key's handler may ask for
    full screen, SDL's later call from the game's loop may not. */
 EM_JS(void, canvas_toggle_full_screen, (void), {
@@ -195,6 +201,7 @@ static void send_key(Uint8 state, SDLKey sym, Uint8 scancode)
 	keysym.sym = sym;
 	keysym.scancode = scancode;
 	SDL_PrivateKeyboard(state, &keysym);
+	canvas_events_waiting();
 }
 
 static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent *event, void *data)
@@ -273,9 +280,11 @@ static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent *event, void *data)
 		}
 		SDL_PrivateMouseMotion(0, 0, (Sint16)x, (Sint16)y);
 		SDL_PrivateMouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_PRESSED : SDL_RELEASED, button, (Sint16)x, (Sint16)y);
+		canvas_events_waiting();
 		return EM_TRUE;
 	}
 	SDL_PrivateMouseMotion(0, 0, (Sint16)x, (Sint16)y);
+	canvas_events_waiting();
 	return EM_TRUE;
 }
 
@@ -334,6 +343,7 @@ static EM_BOOL on_wheel(int type, const EmscriptenWheelEvent *event, void *data)
 	for (; steps > 0; steps--) {
 		SDL_PrivateMouseButton(SDL_PRESSED, button, 0, 0);
 		SDL_PrivateMouseButton(SDL_RELEASED, button, 0, 0);
+		canvas_events_waiting();
 	}
 	return EM_TRUE;
 }
@@ -357,6 +367,7 @@ static void push_touch(Uint8 state, int x, int y)
 	event.button.x = (Uint16)x;
 	event.button.y = (Uint16)y;
 	SDL_PushEvent(&event);
+	canvas_events_waiting();
 }
 
 static EM_BOOL on_touch(int type, const EmscriptenTouchEvent *event, void *data)
@@ -400,6 +411,7 @@ static void release_everything(void)
 	wheel_travel = 0;
 	SDL_ResetKeyboard();
 	SDL_ResetMouse();
+	canvas_events_waiting();
 }
 
 static EM_BOOL on_blur(int type, const EmscriptenFocusEvent *event, void *data)

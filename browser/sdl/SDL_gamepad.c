@@ -44,6 +44,9 @@ EM_JS(int, gamepad_read, (Uint8 *buttons, Sint16 *axes, const int *map, int nbut
 	for (var i = 0; i < pads.length; i++) {
 		if (pads[i] && pads[i].connected && pads[i].mapping === 'standard') { pad = pads[i]; break; }
 	}
+	// A game that waits for events between its frames must keep reading a
+	// pad that is there: its buttons make no events of their own.
+	Module['gamepadPresent'] = pad !== null;
 	if (pad === null) return 0;
 	for (var b = 0; b < nbuttons; b++) {
 		var which = HEAP32[(map >> 2) + b];
@@ -56,8 +59,18 @@ EM_JS(int, gamepad_read, (Uint8 *buttons, Sint16 *axes, const int *map, int nbut
 	return 1;
 });
 
+/* A pad the page sees for the first time (a button was pressed on it) wakes
+   a game that waits for events, which then reads it at every step. */
+EM_JS(void, gamepad_listen, (void), {
+	if (typeof window === 'undefined') return;
+	window.addEventListener('gamepadconnected', function () {
+		if (Module['eventsWaiting']) Module['eventsWaiting']();
+	});
+});
+
 int SDL_SYS_JoystickInit(void)
 {
+	gamepad_listen();
 	SDL_memset(buttons_now, 0, sizeof buttons_now);
 	SDL_memset(axes_now, 0, sizeof axes_now);
 	return 1;

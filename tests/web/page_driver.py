@@ -84,8 +84,15 @@ Usage: page_driver.py [--default-autoplay] SCRIPT OUT
                                      device pixels, and a screenshot at device
                                      pixels shows each game pixel as a whole
                                      square
-            frames-idle MAX          over 60 animation frames the canvas is drawn
-                                     at most MAX times
+            asleep MAX               over 60 animation frames with no input the
+                                     page asks for at most MAX (its loop waits
+                                     for events)
+            pad-there                a stand-in gamepad is there, nothing pressed
+                                     (its gamepadconnected sent, as a browser
+                                     does once a button was pressed)
+            frames-idle MAX          over 60 animation frames, each asked for by
+                                     the page's loop, the canvas is drawn at
+                                     most MAX times
             idle-busy FILE           the main thread's busy share over 10 s on
                                      the unchanged screen in a 640 x 520 tab,
                                      to FILE as "idle-busy-percent N"
@@ -170,6 +177,14 @@ class Page:
         self.console = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+        # The page's own requests for animation frames, counted; the steps
+        # wait for frames through the browser's function, uncounted.
+        self.call("Page.addScriptToEvaluateOnNewDocument", source="""(function () {
+            var ask = window.requestAnimationFrame.bind(window);
+            window.testAnimationFrame = ask;
+            window.noughtsFramesAsked = 0;
+            window.requestAnimationFrame = function (f) { window.noughtsFramesAsked++; return ask(f); };
+        })();""")
 
     def close(self):
         try:
@@ -383,17 +398,23 @@ def step(page, out, words, figures):
         page.mouse("mousePressed", x, y, button="left", clickCount=1)
         page.mouse("mouseReleased", x, y, button="left", clickCount=1)
         return "button %s" % words[1]
-    if kind == "pad":
+    if kind in ("pad", "pad-there"):
+        # The stand-in appears as a browser's pad does: its gamepadconnected
+        # first, then what getGamepads() reports.
+        page.js("""(function () {
+            if (window.standInPad) return;
+            window.standInPad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, function () { return { pressed: false, value: 0 }; }) };
+            navigator.getGamepads = function () { return [window.standInPad]; };
+            window.dispatchEvent(new Event('gamepadconnected'));
+        })()""")
+        if kind == "pad-there":
+            return "a gamepad is there"
         # Held for two animation frames, then let go for two: the game reads
         # the pad once a frame, so it sees both.
         page.js("""(async function () {
-            if (!window.standInPad) {
-                window.standInPad = { connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
-                    buttons: Array.from({ length: 17 }, function () { return { pressed: false, value: 0 }; }) };
-                navigator.getGamepads = function () { return [window.standInPad]; };
-            }
             var frames = function () { return new Promise(function (r) {
-                requestAnimationFrame(function () { requestAnimationFrame(r); }); }); };
+                testAnimationFrame(function () { testAnimationFrame(r); }); }); };
             var button = window.standInPad.buttons[%d];
             button.pressed = true; button.value = 1;
             await frames();
@@ -562,13 +583,21 @@ def step(page, out, words, figures):
         return "page hidden and shown again"
     if kind == "sharp":
         return sharp(page, out)
-    if kind == "frames-idle":
+    if kind in ("frames-idle", "asleep"):
         most = int(words[1])
-        drawn = page.js("""(async function () {
-            var before = window.noughtsFramesShown;
-            for (var i = 0; i < 60; i++) await new Promise(function (r) { requestAnimationFrame(r); });
-            return window.noughtsFramesShown - before;
+        drawn, asked = page.js("""(async function () {
+            var drawn = window.noughtsFramesShown, asked = window.noughtsFramesAsked;
+            for (var i = 0; i < 60; i++) await new Promise(function (r) { testAnimationFrame(r); });
+            return [window.noughtsFramesShown - drawn, window.noughtsFramesAsked - asked];
         })()""")
+        if kind == "asleep":
+            if asked > most:
+                raise Failed("the page asked for %d animation frames in 60 of an unchanged screen with no input"
+                             " (at most %d): its loop does not wait for events" % (asked, most))
+            return "asleep: %d animation frames asked for in 60" % asked
+        # Frames the loop did not run in would show nothing of the driver.
+        if asked < 30:
+            raise Failed("the page's loop ran in only %d of 60 animation frames: its drawing was not measured" % asked)
         if drawn > most:
             raise Failed("the canvas was drawn %d times in 60 animation frames of an unchanged screen (at most %d)"
                          % (drawn, most))

@@ -232,14 +232,17 @@ write_player_sharp_script() { # url
   steps "sharp"
 }
 
-# An unchanged screen is not drawn again, a changed one is; the main
-# thread's idle share on the first screen goes to OUT/idle-figures.txt.
+# With nothing happening the loop waits for an event, asking for no
+# animation frames, and a key wakes it; the main thread's idle share on the
+# first screen goes to OUT/idle-figures.txt. With a gamepad there the loop
+# reads it at every frame, but an unchanged screen is not drawn again.
 write_player_idle_script() { # url
   : >"$SCRIPT"
   steps "open $1"
   frame idle-start "pen 0 0" "bar 5"
-  steps "frames-idle 3" "idle-busy $OUT/idle-figures.txt" "key ArrowRight"
+  steps "asleep 2" "idle-busy $OUT/idle-figures.txt" "key ArrowRight"
   frame idle-moved "pen 1 0" "bar 5"
+  steps "asleep 2" "pad-there" "frames-idle 3"
 }
 PLAYER_RUNS="phone keys wheel focus sharp idle"
 
@@ -382,6 +385,14 @@ plant smooth-scaling index.html 's/image-rendering: pixelated; image-rendering: 
   '^FAIL: the canvas at ratio 1.25 is not the frame scaled 2 times in whole squares' write_player_sharp_script
 plant unchanged-redrawn noughts.js 's/if\(i===n\)return 0;/if(i===n)return 1;/' \
   '^FAIL: the canvas was drawn [0-9]+ times in 60 animation frames of an unchanged screen' write_player_idle_script
+plant never-waits noughts.js 's/function pageWaitsForEvents\(\)\{if\(Module\["gamepadPresent"\]\)return 0;/function pageWaitsForEvents(){return 0;/' \
+  '^FAIL: the page asked for [0-9]+ animation frames in 60 of an unchanged screen with no input' write_player_idle_script
+plant events-unheard noughts.js 's/function canvas_events_waiting\(\)\{if\(Module\["eventsWaiting"\]\)Module\["eventsWaiting"\]\(\)\}/function canvas_events_waiting(){}/' \
+  '^FAIL: frame idle-moved: [0-9]+ pixels differ' write_player_idle_script
+plant pad-not-kept-read noughts.js 's/Module\["gamepadPresent"\]=pad!==null;/Module["gamepadPresent"]=false;/' \
+  '^FAIL: frame pad-down: [0-9]+ pixels differ'
+plant pad-unheard noughts.js 's/"gamepadconnected",function\(\)\{if\(Module\["eventsWaiting"\]\)Module\["eventsWaiting"\]\(\)\}/"gamepadconnected",function(){}/' \
+  '^FAIL: frame pad-down: [0-9]+ pixels differ'
 
 # The game's standard output kept from the console: the broken tune's
 # messages must be missed.
