@@ -1,4 +1,4 @@
-// The loop in a browser: the loop's step once per animation frame, and the page's end state after a quit.
+// The game in a browser: its start in tasks, the loop's step once per animation frame while events come, and the page's end state.
 #include "browser_loop.h"
 
 // Built only by the browser build (shell/CMakeLists.txt); the host's C++98
@@ -9,6 +9,7 @@
 
 #include "loop.h"
 #include "sound.h"
+#include "startup.h"
 
 // The page's own end state; its "play again" loads the page afresh.
 EM_JS(void, showEndState, (void), {
@@ -63,14 +64,38 @@ static void browserStep(void* data)
     showEndState();
 }
 
+// The music, then the loop: as on the desktop the tune starts before the
+// first idle step, which sets its volume.
+static void startMusicThenLoop(void* data)
+{
+    startAudio();
+    // 0 frames a second: the browser's own pace (requestAnimationFrame). Not
+    // simulated as an endless loop, so the state must outlive main (main's is
+    // static in the browser build).
+    emscripten_set_main_loop_arg(browserStep, data, 0, 0);
+}
+
+// The pictures and the first screen. A picture that does not load ends the
+// game in the page's end state.
+static void startGameThenMusic(void* data)
+{
+    BrowserLoop* loop = static_cast<BrowserLoop*>(data);
+    if (!startGame(*loop->state, "data")) {
+        endInBrowser();
+        return;
+    }
+    emscripten_async_call(startMusicThenLoop, data, 0);
+}
+
 void runBrowserLoop(GameState& state)
 {
     browserLoop.state = &state;
     startLoopInput(browserLoop.input, buildPointerRule());
-    // 0 frames a second: the browser's own pace (requestAnimationFrame). Not
-    // simulated as an endless loop, so main returns and the state must
-    // outlive it (main's is static in the browser build).
-    emscripten_set_main_loop_arg(browserStep, &browserLoop, 0, 0);
+    // A page is one thread: a start done in one go would be one long task a
+    // phone's player waits through, keys and all. The pictures and the first
+    // screen come in a task of their own, then the tune is read and its
+    // decoder readied in another, then the loop runs.
+    emscripten_async_call(startGameThenMusic, &browserLoop, 0);
 }
 
 int endInBrowser()

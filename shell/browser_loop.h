@@ -4,9 +4,11 @@
 
 #include "game_state.h"
 
-// Runs the game's loop step once per frame the browser draws, and returns at
-// once: the page must get control back after every frame. After a quit the
-// music stops and the page shows its end state (browser/index.html).
+// Loads the pictures and shows the first screen, starts the music, then runs
+// the game's loop step once per frame the browser draws: each in a task of
+// its own, so this returns at once, as the page must get control back after
+// every frame. A picture that does not load, or a quit, stops the music and
+// shows the page's end state (browser/index.html).
 void runBrowserLoop(GameState& state);
 
 // A start that failed: the page's end state, with the reason on the console.

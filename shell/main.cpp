@@ -72,15 +72,17 @@ int main(int, char**)
     // The handheld has no mouse; on desktop the player clicks the board.
     SDL_ShowCursor(1);
 #endif
+#ifndef __EMSCRIPTEN__
+    // The page's loop starts the music after the first screen (browser_loop.cpp).
     startAudio();
+#endif
     // Without a pad the game still answers SDL_QUIT (and, on desktop, the keys).
     SDL_JoystickOpen(0);
 
     // A picture that does not load sends the player back to the menu rather
     // than on to a crash at the first blit.
 #ifdef __EMSCRIPTEN__
-    if (!startGame(state, "data"))
-        return endInBrowser();
+    // The pictures, the music and the loop follow, each in a task of its own.
     runBrowserLoop(state);
     return 0;
 #else

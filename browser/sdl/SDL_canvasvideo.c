@@ -51,15 +51,23 @@ EM_JS(void, canvas_size, (int w, int h), {
    Most animation frames repeat the last picture: converting and uploading
    the whole screen each time kept an idle page's main thread busy. */
 EM_JS(int, canvas_changed, (const Uint16 *screen, int n), {
-	var now = HEAPU16.subarray(screen >> 1, (screen >> 1) + n);
+	// Two pixels a step (the screen is calloc'd, so aligned, and 76 800
+	// pixels even): the first comparisons run before the browser has
+	// compiled this loop, and cost milliseconds at a phone's start.
+	var words = n >> 1;
+	var now = HEAPU32.subarray(screen >> 2, (screen >> 2) + words);
 	var shown = Module['canvasShown'];
 	var i = 0;
-	if (!shown || shown.length !== n) {
-		Module['canvasShown'] = new Uint16Array(now);
+	if ((n & 1) || (screen & 3)) {
+		now = HEAPU16.subarray(screen >> 1, (screen >> 1) + n);
+		words = n;
+	}
+	if (!shown || shown.length !== words || shown.BYTES_PER_ELEMENT !== now.BYTES_PER_ELEMENT) {
+		Module['canvasShown'] = now.slice();
 		return 1;
 	}
-	while (i < n && shown[i] === now[i]) i++;
-	if (i === n) return 0;
+	while (i < words && shown[i] === now[i]) i++;
+	if (i === words) return 0;
 	shown.set(now);
 	return 1;
 });
@@ -96,6 +104,19 @@ EM_JS(int, canvas_has_keys, (void), {
    the driver keeps the browser's own focus change from its presses. */
 EM_JS(void, canvas_focus, (void), {
 	document.querySelector('#canvas').focus({ preventScroll: true });
+});
+
+/* The browser's own pointer is the game's cursor, shown or hidden over the
+   canvas as the game asks. Without a cursor of the driver's, SDL draws its
+   arrow into the screen itself, and every move of the mouse then sends the
+   whole screen to the canvas once more. */
+struct WMcursor {
+	int unused;
+};
+static WMcursor page_pointer;
+
+EM_JS(void, canvas_show_pointer, (int shown), {
+	document.querySelector('#canvas').style.cursor = shown ? '' : 'none';
 });
 
 /* The canvas's size on the page now, for points in CSS pixels. */
@@ -545,6 +566,24 @@ static void CANVAS_UpdateRects(_THIS, int numrects, SDL_Rect *rects)
 	canvas_put(p->rgba, p->w, p->h);
 }
 
+static WMcursor *CANVAS_CreateWMCursor(_THIS, Uint8 *data, Uint8 *mask, int w, int h, int hot_x, int hot_y)
+{
+	(void)this; (void)data; (void)mask; (void)w; (void)h; (void)hot_x; (void)hot_y;
+	return &page_pointer;
+}
+
+static void CANVAS_FreeWMCursor(_THIS, WMcursor *cursor)
+{
+	(void)this; (void)cursor;
+}
+
+static int CANVAS_ShowWMCursor(_THIS, WMcursor *cursor)
+{
+	(void)this;
+	canvas_show_pointer(cursor != NULL);
+	return 1;
+}
+
 /* The page's events reach SDL from their own handlers; nothing to fetch. */
 static void CANVAS_PumpEvents(_THIS) { (void)this; }
 static void CANVAS_InitOSKeymap(_THIS) { (void)this; }
@@ -597,6 +636,9 @@ static SDL_VideoDevice *CANVAS_CreateDevice(int devindex)
 	device->FreeHWSurface = CANVAS_FreeHWSurface;
 	device->InitOSKeymap = CANVAS_InitOSKeymap;
 	device->PumpEvents = CANVAS_PumpEvents;
+	device->CreateWMCursor = CANVAS_CreateWMCursor;
+	device->FreeWMCursor = CANVAS_FreeWMCursor;
+	device->ShowWMCursor = CANVAS_ShowWMCursor;
 	device->free = CANVAS_DeleteDevice;
 	return device;
 }

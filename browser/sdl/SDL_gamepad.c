@@ -60,7 +60,9 @@ EM_JS(int, gamepad_read, (Uint8 *buttons, Sint16 *axes, const int *map, int nbut
 });
 
 /* A pad the page sees for the first time (a button was pressed on it) wakes
-   a game that waits for events, which then reads it at every step. */
+   a game that waits for events, which then reads it at every step. Listened
+   for from the first update, not at start-up: the browser readies its
+   gamepads then, which costs milliseconds the start has better use for. */
 EM_JS(void, gamepad_listen, (void), {
 	if (typeof window === 'undefined') return;
 	window.addEventListener('gamepadconnected', function () {
@@ -68,9 +70,10 @@ EM_JS(void, gamepad_listen, (void), {
 	});
 });
 
+static int listening;
+
 int SDL_SYS_JoystickInit(void)
 {
-	gamepad_listen();
 	SDL_memset(buttons_now, 0, sizeof buttons_now);
 	SDL_memset(axes_now, 0, sizeof axes_now);
 	return 1;
@@ -98,6 +101,10 @@ void SDL_SYS_JoystickUpdate(SDL_Joystick *joystick)
 	int i;
 	SDL_memset(buttons, 0, sizeof buttons);
 	SDL_memset(axes, 0, sizeof axes);
+	if (!listening) {
+		gamepad_listen();
+		listening = 1;
+	}
 	/* No gamepad: everything at rest, so a pad that goes lets go of its buttons. */
 	gamepad_read(buttons, axes, standard_button, BUTTONS);
 	for (i = 0; i < AXES; i++) {

@@ -87,6 +87,9 @@ Usage: page_driver.py [--default-autoplay] SCRIPT OUT
             asleep MAX               over 60 animation frames with no input the
                                      page asks for at most MAX (its loop waits
                                      for events)
+            moves X Y [X Y...]       the mouse moved over the game's points: the
+                                     canvas is not drawn again and shows the
+                                     browser's pointer
             pad-there                a stand-in gamepad is there, nothing pressed
                                      (its gamepadconnected sent, as a browser
                                      does once a button was pressed)
@@ -380,6 +383,24 @@ def step(page, out, words, figures):
         page.mouse("mousePressed", x, y, button="left", clickCount=1)
         page.mouse("mouseReleased", x, y, button="left", clickCount=1)
         return "click at %s,%s (page %.0f,%.0f)" % (words[1], words[2], x, y)
+    if kind == "moves":
+        # The mouse across the game and back: the browser's pointer is the
+        # cursor, so an unchanged screen is not drawn again.
+        before = page.js("window.noughtsFramesShown")
+        points = [(int(words[i]), int(words[i + 1])) for i in range(1, len(words) - 1, 2)]
+        for gx, gy in points:
+            page.mouse("mouseMoved", *page.screen_to_page(gx, gy))
+        drawn = page.js("""(async function () {
+            for (var i = 0; i < 4; i++) await new Promise(function (r) { testAnimationFrame(r); });
+            return window.noughtsFramesShown;
+        })()""") - before
+        cursor = page.js("getComputedStyle(document.getElementById('canvas')).cursor")
+        if cursor == "none":
+            raise Failed("the canvas hides the browser's pointer (its cursor is none)")
+        if drawn:
+            raise Failed("%d mouse moves over an unchanged screen drew the canvas %d times (a cursor drawn into"
+                         " the game's screen?)" % (len(points), drawn))
+        return "%d mouse moves: the canvas not drawn, the browser's pointer shown (%s)" % (len(points), cursor)
     if kind == "tap":
         x, y = page.screen_to_page(int(words[1]), int(words[2]))
         if not getattr(page, "touch", False):

@@ -235,14 +235,15 @@ write_player_sharp_script() { # url
 # With nothing happening the loop waits for an event, asking for no
 # animation frames, and a key wakes it; the main thread's idle share on the
 # first screen goes to OUT/idle-figures.txt. With a gamepad there the loop
-# reads it at every frame, but an unchanged screen is not drawn again.
+# reads it at every frame, but an unchanged screen is not drawn again, nor
+# does the mouse's moving draw it.
 write_player_idle_script() { # url
   : >"$SCRIPT"
   steps "open $1"
   frame idle-start "pen 0 0" "bar 5"
   steps "asleep 2" "idle-busy $OUT/idle-figures.txt" "key ArrowRight"
   frame idle-moved "pen 1 0" "bar 5"
-  steps "asleep 2" "pad-there" "frames-idle 3"
+  steps "asleep 2" "pad-there" "frames-idle 3" "moves 20 20 100 100 300 200 45 45"
 }
 PLAYER_RUNS="phone keys wheel focus sharp idle"
 
@@ -383,8 +384,10 @@ plant ratio-ignored index.html 's/var ratio = window\.devicePixelRatio \|\| 1;/v
   write_player_sharp_script
 plant smooth-scaling index.html 's/image-rendering: pixelated; image-rendering: crisp-edges;/image-rendering: auto;/' \
   '^FAIL: the canvas at ratio 1.25 is not the frame scaled 2 times in whole squares' write_player_sharp_script
-plant unchanged-redrawn noughts.js 's/if\(i===n\)return 0;/if(i===n)return 1;/' \
+plant unchanged-redrawn noughts.js 's/if\(i===words\)return 0;/if(i===words)return 1;/' \
   '^FAIL: the canvas was drawn [0-9]+ times in 60 animation frames of an unchanged screen' write_player_idle_script
+plant pointer-hidden noughts.js "s/style\.cursor=shown\?\"\":\"none\"/style.cursor=\"none\"/" \
+  "^FAIL: the canvas hides the browser's pointer" write_player_idle_script
 plant never-waits noughts.js 's/function pageWaitsForEvents\(\)\{if\(Module\["gamepadPresent"\]\)return 0;/function pageWaitsForEvents(){return 0;/' \
   '^FAIL: the page asked for [0-9]+ animation frames in 60 of an unchanged screen with no input' write_player_idle_script
 plant events-unheard noughts.js 's/function canvas_events_waiting\(\)\{if\(Module\["eventsWaiting"\]\)Module\["eventsWaiting"\]\(\)\}/function canvas_events_waiting(){}/' \
