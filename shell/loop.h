@@ -55,7 +55,7 @@ int eventsBeforeIdleStep(LoopInput& input, SDL_Event out[DISPATCH_EVENTS_MAX]);
 int handleWaitingEvents(GameState& state, LoopInput& input);
 
 // Handles every waiting event as above, then runs one idle step. Returns 0
-// when a quit was requested, else 1. The browser runs it once a frame.
+// when a quit was requested, else 1.
 int runLoopStep(GameState& state, LoopInput& input);
 
 // Runs the step above over and over until a quit was requested.
